@@ -1,0 +1,29 @@
+// The console: standard output written as raw bytes, standard input read one answer at a time.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Appends text to standard output exactly as given (the caller forms every CR LF).
+// On a terminal it is delivered at once; into a file or a pipe it may wait until the
+// buffer fills or CloseConsole. A failed write raises "I/O エラー (%d)".
+void WriteConsoleBytes(std::string_view text);
+
+// The text followed by CR LF.
+void WriteConsoleLine(std::string_view text);
+
+// Delivers what is waiting when standard output is a terminal; into a file or a pipe
+// the text waits for a full buffer or the end of the run, as everywhere else.
+void FlushConsole();
+
+// Delivers all text written so far. Called on every way out; false when that failed.
+bool CloseConsole() noexcept;
+
+struct ConsoleAnswer {
+    std::string Text;  // the answer's bytes, without its line end
+    bool InputEnded;   // standard input has ended for good at or before this answer
+};
+
+// Reads one answer from standard input. After the end of input or a 0x1A byte every
+// answer is empty. A failed read raises "I/O エラー (%d)".
+ConsoleAnswer ReadConsoleLine();

@@ -1,0 +1,17 @@
+// The process around the program: its start, its arguments and its end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Prepares the process as a console program, before anything else runs: raw console
+// bytes, broken pipes and file-size limits reported as failures instead of signals.
+// Records the program's arguments.
+void StartProcess(int argc, char** argv);
+
+// The arguments after the program's own name, in order; empty words never count.
+const std::vector<std::string>& ProgramArguments();
+
+// Ends the process with status, after delivering all console text; when that final
+// delivery fails the status is 1. Static objects are destroyed on the way.
+[[noreturn]] void EndProcess(int status);
