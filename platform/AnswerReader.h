@@ -33,6 +33,7 @@ private:
     ByteSource Source;
     LineEndRule Rule;
     bool Ended = false;
+    bool SkipLineFeed = false;
     char Buffer[4096];
     std::size_t Position = 0;
     std::size_t Filled = 0;
