@@ -1,0 +1,55 @@
+// The driver: banner, job parameters, file pass, timestamp, and the error report.
+#include "app/Driver.h"
+
+#include <exception>
+#include <new>
+#include <string_view>
+
+#include "app/JobParameters.h"
+#include "fileops/CipherFile.h"
+#include "fileops/TimeStamp.h"
+#include "platform/Console.h"
+#include "platform/Exception.h"
+#include "platform/Messages.h"
+#include "platform/Process.h"
+
+namespace {
+
+// The message exactly as raised, then CR LF, wherever the cursor stands: after a failure in
+// the pass that is right behind the last star. A report that cannot be written still ends
+// the run with status 1.
+void ReportFailure(std::string_view message) noexcept {
+    try {
+        WriteConsoleLine(message);
+    } catch (...) {
+    }
+}
+
+int RunJob() noexcept {
+    try {
+        if (ProgramArguments().empty()) {
+            // Banner: with no arguments at all, ShowUsage comes here.
+        }
+        GatherJobParameters();
+        CipherFile(Job.CipherMode, Job.PassKey, Job.InputFileName, Job.OutputFileName);
+        if (Job.CopyTimeStamp) {
+            SetFileTimeStamp(Job.OutputFileName, GetFileTimeStamp(Job.InputFileName));
+        }
+        // Nothing follows the bar: the star line stays without a line end.
+        return 0;
+    } catch (const Exception& failure) {
+        ReportFailure(failure.Message);
+    } catch (const std::bad_alloc&) {
+        ReportFailure(Messages::OutOfMemory);
+    } catch (const std::exception& failure) {
+        ReportFailure(failure.what());
+    }
+    return 1;
+}
+
+}  // namespace
+
+void RunKelvorn(int argc, char** argv) {
+    StartProcess(argc, argv);
+    EndProcess(RunJob());
+}

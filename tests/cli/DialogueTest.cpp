@@ -1,0 +1,106 @@
+// The dialogue of a run, byte for byte: prompts, messages and exit statuses, from the
+// command line and from standard input.
+#include <gtest/gtest.h>
+
+#include "cli/Expected.h"
+#include "support/RunProgram.h"
+
+using namespace Expected;
+
+namespace {
+
+struct DialogueCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::string Input;     // standard input, which then ends
+    std::string Output;    // all of standard output
+    int Status;
+    bool CreatesOutput;    // whether the file "out" exists afterwards
+};
+
+void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.Name; }
+
+// "plain" exists (1000 bytes); "out" does not, until a pass creates it.
+const std::string Stars1000 = Frame + Stars(1);
+
+const DialogueCase DialogueCases[] = {
+    {"AllOnCommandLine", {"e", "plain", "out", "key"}, "", Stars1000, 0, true},
+    {"DashAndLowerCaseModeWords", {"-E", "plain", "out", "key"}, "", Stars1000, 0, true},
+    {"DecryptFromCommandLine", {"-d", "plain", "out", "key"}, "", Stars1000, 0, true},
+    {"QuitAtModePrompt", {}, "Q\r\n", ModePrompt, 0, false},
+    {"LowerCaseQuitWithLineFeed", {}, "q\n", ModePrompt, 0, false},
+    {"UnknownAnswersAskAgain", {}, "-e\n e\ne \n\nx\nq\n",
+     ModePrompt + CommandUnknown + ModePrompt + CommandUnknown + ModePrompt + CommandUnknown + ModePrompt +
+         CommandUnknown + ModePrompt + CommandUnknown + ModePrompt,
+     0, false},
+    {"EndOfInputAtModePrompt", {}, "", ModePrompt, 1, false},
+    {"UnknownAnswerThenEndOfInput", {}, "x", ModePrompt + CommandUnknown + ModePrompt, 1, false},
+    {"WholeJobTyped", {}, "e\nplain\nout\nkey\n",
+     ModePrompt + InputPrompt + OutputPrompt + KeyPrompt + Stars1000, 0, true},
+    {"TypedWithCarriageReturns", {}, "E\r\nplain\r\nout\rkey\r", 
+     ModePrompt + InputPrompt + OutputPrompt + KeyPrompt + Stars1000, 0, true},
+    {"ModeAndInputOnCommandLine", {"d", "plain"}, "out\nkey\n", OutputPrompt + KeyPrompt + Stars1000, 0, true},
+    {"QAsModeWordIsUnknown", {"q", "plain", "out", "key"}, "", CommandUnknown, 1, false},
+    {"UnknownModeBeforeMissingInput", {"x", "missing"}, "", CommandUnknown, 1, false},
+    {"MissingInputOnCommandLine", {"e", "missing", "out", "key"}, "", InputNotFound("missing"), 1, false},
+    {"InputPromptAsksAgain", {"e"}, "missing\n\"plain\"\n.\nplain\nout\nkey\n",
+     InputPrompt + InputNotFound("missing") + "\r\n" + InputPrompt + InputNotFound("\"plain\"") + "\r\n" +
+         InputPrompt + InputNotFound(".") + "\r\n" + InputPrompt + OutputPrompt + KeyPrompt + Stars1000,
+     0, true},
+    {"EmptyInputAnswerQuits", {"e"}, "\nplain\n", InputPrompt, 1, false},
+    {"EndOfInputAtInputPrompt", {"e"}, "", InputPrompt, 1, false},
+    {"EndOfInputAtOutputPrompt", {"e", "plain"}, "", OutputPrompt, 1, false},
+    {"EmptyKeyQuits", {"e", "plain", "out"}, "\n", KeyPrompt, 1, false},
+    {"CtrlZEndsInputForGood", {"e", "plain"}, "out\x1Akey\n", OutputPrompt + KeyPrompt, 1, false},
+    {"EmptyWordIsNoArgument", {"e", ""}, "plain\nout\nkey\n", InputPrompt + OutputPrompt + KeyPrompt + Stars1000,
+     0, true},
+    {"KeyOf56BytesFromCommandLine", {"e", "plain", "out", std::string(56, 'k')}, "", Stars1000, 0, true},
+    {"KeyOf57BytesFromCommandLine", {"e", "plain", "out", std::string(57, 'k')}, "", KeyTooLong, 1, false},
+    {"KeyOf57BytesTyped", {"e", "plain", "out"}, std::string(57, 'k') + "\n", KeyPrompt + KeyTooLong, 1, false},
+    {"KeyOfOneBlank", {"e", "plain", "out", " "}, "", Stars1000, 0, true},
+    {"TimeStampSwitchAsOutputName", {"e", "plain", "-ts"}, "key\n", KeyPrompt + Stars1000, 0, false},
+};
+
+class Dialogue : public testing::TestWithParam<DialogueCase> {};
+
+TEST_P(Dialogue, PrintsExactlyAndEndsWithItsStatus) {
+    const DialogueCase& c = GetParam();
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", PatternBytes(1000));
+
+    const RunResult result = RunKelvorn(c.Arguments, folder.Path(), {.Input = c.Input});
+
+    EXPECT_EQ(result.Output, c.Output);
+    EXPECT_EQ(result.Status, c.Status);
+    EXPECT_EQ(std::filesystem::exists(folder / "out"), c.CreatesOutput);
+    EXPECT_EQ(ReadFileBytes(folder / "plain"), PatternBytes(1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Dialogue, testing::ValuesIn(DialogueCases),
+                         [](const testing::TestParamInfo<DialogueCase>& info) { return info.param.Name; });
+
+TEST(Dialogue, AnswerIsTakenByteForByte) {
+    TempFolder folder;
+    const std::string name = " with blanks\t\"and quotes\" \x82\xA0";
+    WriteFileBytes(folder / name, "text");
+
+    const RunResult result = RunKelvorn({"e"}, folder.Path(), {.Input = name + "\nout\nkey\n"});
+
+    EXPECT_EQ(result.Output, InputPrompt + OutputPrompt + KeyPrompt + Frame + Stars(1));
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(ReadFileBytes(folder / "out").size(), 4u);
+}
+
+TEST(Dialogue, TypedLongKeyLeavesExistingOutputUntouched) {
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", "plain text");
+    WriteFileBytes(folder / "out", "precious");
+
+    const RunResult result = RunKelvorn({"e", "plain", "out"}, folder.Path(), {.Input = std::string(100, 'k') + "\n"});
+
+    EXPECT_EQ(result.Output, KeyPrompt + KeyTooLong);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(ReadFileBytes(folder / "out"), "precious");
+}
+
+}  // namespace

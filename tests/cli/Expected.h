@@ -1,0 +1,30 @@
+// What the program prints, byte for byte, for the command-line tests.
+#pragma once
+
+#include <string>
+
+namespace Expected {
+
+inline const std::string Frame = "|------------------------|------------------------|\r\n ";
+inline const std::string ModePrompt = "command ( E: Encryption  D: Decryption  Q: Quit )\x81\x46";
+inline const std::string InputPrompt = "input file (press enter to quit):";
+inline const std::string OutputPrompt = "output file (press enter to quit):";
+inline const std::string KeyPrompt = "key (press enter to quit):";
+inline const std::string CommandUnknown = "  - command unknown.\r\n\r\n";
+inline const std::string KeyTooLong = "  - key length is too long. Maximum key length is 56byte.\r\n";
+
+inline std::string InputNotFound(const std::string& name) { return "  - input file " + name + " not found\r\n"; }
+inline std::string Stars(int count) { return std::string(static_cast<std::size_t>(count), '*'); }
+
+// "ファイル %s は開けません", "ファイル %s を作成できません", "ストリームへの書き込みエラー"
+inline std::string CannotOpen(const std::string& name) {
+    return "\x83t\x83@\x83" "C\x83\x8B " + name + " \x82\xCD\x8A" "J\x82\xAF\x82\xDC\x82\xB9\x82\xF1\r\n";
+}
+inline std::string CannotCreate(const std::string& name) {
+    return "\x83t\x83@\x83" "C\x83\x8B " + name +
+           " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\r\n";
+}
+inline const std::string WriteError =
+    "\x83X\x83g\x83\x8A\x81[\x83\x80\x82\xD6\x82\xCC\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x83G\x83\x89\x81[\r\n";
+
+}  // namespace Expected

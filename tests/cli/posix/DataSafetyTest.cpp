@@ -1,0 +1,117 @@
+// Runs that must fail without harming the user's files, and outputs that are not files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli/Expected.h"
+#include "support/RunProgram.h"
+
+using namespace Expected;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SameFileCase {
+    const char* Name;
+    const char* OutputPath;  // names "plain" some other way
+};
+
+void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.Name; }
+
+// The folder holds "plain", a hard link "hard", a symbolic link "soft" and a linked folder "dir".
+const SameFileCase SameFileCases[] = {
+    {"SameName", "plain"},       {"DotSlash", "./plain"},    {"HardLink", "hard"},
+    {"SymbolicLink", "soft"},    {"LinkedFolder", "dir/plain"}, {"AbsolutePath", ""},
+};
+
+class InputAsOutput : public testing::TestWithParam<SameFileCase> {};
+
+TEST_P(InputAsOutput, FailsToCreateAndLeavesInputIntact) {
+    TempFolder folder;
+    const std::string plain = PatternBytes(30000);
+    WriteFileBytes(folder / "plain", plain);
+    fs::create_hard_link(folder / "plain", folder / "hard");
+    fs::create_symlink("plain", folder / "soft");
+    fs::create_directory_symlink(".", folder / "dir");
+    const std::string output = *GetParam().OutputPath ? GetParam().OutputPath : (folder / "plain").string();
+
+    const RunResult result = RunKelvorn({"e", "plain", output, "key"}, folder.Path());
+
+    EXPECT_EQ(result.Output, CannotCreate(output));
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(ReadFileBytes(folder / "plain"), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, InputAsOutput, testing::ValuesIn(SameFileCases),
+                         [](const testing::TestParamInfo<SameFileCase>& info) { return info.param.Name; });
+
+TEST(BadOutput, MissingFolderOrFolderOrReadOnlyFileCannotBeCreated) {
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", "text");
+    fs::create_directory(folder / "folder");
+    WriteFileBytes(folder / "locked", "keep");
+    fs::permissions(folder / "locked", fs::perms::owner_read);
+    const bool root = ::geteuid() == 0;  // root writes into read-only files all the same
+
+    for (const std::string output : {"missing/out", "folder", "locked"}) {
+        if (output == "locked" && root) continue;
+        const RunResult result = RunKelvorn({"e", "plain", output, "key"}, folder.Path());
+        EXPECT_EQ(result.Output, CannotCreate(output)) << output;
+        EXPECT_EQ(result.Status, 1);
+    }
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    EXPECT_EQ(ReadFileBytes(folder / "plain"), "text");
+}
+
+TEST(BadInput, FoldersDevicesAndFifosAreNotFound) {
+    TempFolder folder;
+    fs::create_directory(folder / "folder");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("nowhere", folder / "dangling");
+
+    for (const std::string input : {"folder", "fifo", "/dev/zero", "dangling"}) {
+        const RunResult result = RunKelvorn({"e", input, "out", "key"}, folder.Path());
+        EXPECT_EQ(result.Output, InputNotFound(input));
+        EXPECT_EQ(result.Status, 1);
+    }
+    EXPECT_FALSE(fs::exists(folder / "out"));
+}
+
+TEST(SpecialOutput, DevNullIsWrittenWithoutCutting) {
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", PatternBytes(20000));
+
+    const RunResult result = RunKelvorn({"e", "plain", "/dev/null", "key"}, folder.Path());
+
+    EXPECT_EQ(result.Output, Frame + Stars(2));
+    EXPECT_EQ(result.Status, 0);
+}
+
+TEST(WriteFailure, FileSizeLimitShowsStarsThenWriteErrorAndKeepsWhatWasWritten) {
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", PatternBytes(100000));
+    fs::last_write_time(folder / "plain", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+
+    const RunResult result = RunKelvorn({"e", "plain", "out", "key"}, folder.Path(), {.Input = "", .CloseOutputEarly = false, .FileSizeLimit = 20000});
+
+    // Pieces of 8192: the third piece's star (24 %) comes before its write fails.
+    EXPECT_EQ(result.Output, Frame + Stars(3) + WriteError);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(fs::file_size(folder / "out"), 20000u);
+    EXPECT_NE(fs::last_write_time(folder / "out"), fs::last_write_time(folder / "plain"));
+}
+
+TEST(WriteFailure, StandardOutputWithoutReaderEndsWithStatusOne) {
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", "text");
+
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"e", "plain", "out", "key"}, std::vector<std::string>{}}) {
+        // Even Q, which ends with status 0, ends with 1 when its text cannot be delivered.
+        const RunResult result = RunKelvorn(arguments, folder.Path(), {.Input = "q\n", .CloseOutputEarly = true});
+        EXPECT_EQ(result.Status, 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Running the built kelvorn as a user would, in a fresh folder, and capturing what it prints.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int Status = -1;     // the exit status; -1 when the program did not exit normally
+    std::string Output;  // every byte written to standard output
+};
+
+struct RunOptions {
+    std::string Input;              // fed to standard input, which then ends
+    bool CloseOutputEarly = false;  // standard output is a pipe that nobody reads
+    long FileSizeLimit = -1;        // bytes a file may grow to (RLIMIT_FSIZE), -1 for none
+};
+
+// Runs the program with these arguments (argv[1..]) in folder.
+RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                     const RunOptions& options = {});
+
+// A new empty folder, removed again with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return Folder; }
+    std::filesystem::path operator/(const std::string& name) const { return Folder / name; }
+
+private:
+    std::filesystem::path Folder;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// size bytes of a fixed pseudo-random sequence.
+std::string PatternBytes(std::size_t size, unsigned seed = 1);
