@@ -1,0 +1,48 @@
+// Helpers for the cipher tests: hex byte strings and failure texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cipher/CipherBase.h"
+#include "platform/Exception.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes FromHex(std::string_view hex) {
+    auto nibble = [](char c) {
+        return static_cast<std::uint8_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    };
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1])));
+    }
+    return bytes;
+}
+
+inline std::string ToHex(const void* data, std::size_t size) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::string hex;
+    for (std::size_t i = 0; i < size; ++i) {
+        hex += Digits[bytes[i] >> 4];
+        hex += Digits[bytes[i] & 0x0F];
+    }
+    return hex;
+}
+
+inline std::string ToHex(const Bytes& bytes) { return ToHex(bytes.data(), bytes.size()); }
+
+// The message of the Exception that action raises, or a marker when it raises none.
+template <typename Action>
+std::string FailureText(Action&& action) {
+    try {
+        action();
+    } catch (const Exception& failure) {
+        return failure.Message;
+    }
+    return "(no failure)";
+}
