@@ -1,4 +1,5 @@
-// Helpers for the cipher tests: hex byte strings and failure texts.
+// Helpers for the cipher tests: hex byte strings, failure texts and a Blowfish whose key
+// fields a test can read.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cipher/CipherBase.h"
+#include "cipher/Blowfish.h"
 #include "platform/Exception.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -46,3 +47,34 @@ std::string FailureText(Action&& action) {
     }
     return "(no failure)";
 }
+
+struct InspectableBlowfish : TKC_blowfish {
+    using TKC_blowfish::TKC_blowfish;
+    using TKC_blowfish::AlgorithmId;
+    using TKC_blowfish::AlgorithmSink;
+    using TKC_blowfish::ChainRegister;
+    using TKC_blowfish::Initialized;
+    using TKC_blowfish::InitVector;
+    using TKC_blowfish::PArray;
+    using TKC_blowfish::SBoxes;
+    using TKC_blowfish::SizeSink;
+
+    using TKC_blowfish::InitKey;
+    // Keys with all of key's bytes and no initial vector, as the file pass does.
+    void InitKey(const Bytes& key) {
+        InitKey(key.data(), static_cast<std::int32_t>(key.size() * 8), nullptr);
+    }
+
+    // True when every byte of the tables, the initial vector and the chaining register is 0xFF.
+    bool KeyMaterialWiped() const {
+        auto allFF = [](const void* area, std::size_t size) {
+            const auto* bytes = static_cast<const std::uint8_t*>(area);
+            for (std::size_t i = 0; i < size; ++i) {
+                if (bytes[i] != 0xFF) return false;
+            }
+            return true;
+        };
+        return allFF(SBoxes, sizeof SBoxes) && allFF(PArray, sizeof PArray) &&
+               allFF(InitVector, sizeof InitVector) && allFF(ChainRegister, sizeof ChainRegister);
+    }
+};
