@@ -1,0 +1,47 @@
+// Blowfish: 64-bit blocks, keys of 8 to 448 bits in whole bytes, and its chaining modes.
+#pragma once
+
+#include <cstdint>
+
+#include "cipher/CipherBase.h"
+
+// The standard initial values, copied into each object by InitKey.
+extern const std::uint32_t InitialPArray[18];
+extern const std::uint32_t InitialSBoxes[4][256];
+
+// The operations behave as TKC_blockcipher describes. Blowfish's own choices:
+// - InitKey refuses a size outside 8 to 448 bits or not a multiple of 8 with
+//   "Blowfish: Invalid key size - %d" (the bits as passed) and leaves the cipher wiped.
+//   Without an initial vector it takes eight 0xFF bytes encrypted once under the new key.
+// - The other operations, ResetChain aside, raise "Blowfish: Not initialized" on a cipher
+//   that is not initialised.
+// All key material lives in the object; nothing is allocated.
+class TKC_blowfish : public TKC_blockcipher {
+public:
+    explicit TKC_blowfish(TComponent* owner);
+    ~TKC_blowfish() override;
+
+    void InitKey(const void* key, std::int32_t size, const void* initVector) override;
+    void WipeKey() override;
+    void ResetChain() override;
+    void EncryptEcb(const void* input, void* output) override;
+    void DecryptEcb(const void* input, void* output) override;
+    void EncryptCbc(const void* input, void* output, std::int32_t size) override;
+    void DecryptCbc(const void* input, void* output, std::int32_t size) override;
+    void EncryptCfb8(const void* input, void* output, std::int32_t size) override;
+    void DecryptCfb8(const void* input, void* output, std::int32_t size) override;
+
+protected:
+    // One block with the current tables, whatever Initialized says. The whole input is read
+    // before any output byte is written, so input and output may be the same 8 bytes.
+    void EncryptBlock(const std::uint8_t* input, std::uint8_t* output) const;
+    void DecryptBlock(const std::uint8_t* input, std::uint8_t* output) const;
+
+    std::uint8_t InitVector[8];
+    std::uint8_t ChainRegister[8];
+    std::uint32_t SBoxes[4][256];
+    std::uint32_t PArray[18];
+
+private:
+    void CheckInitialized() const;
+};
