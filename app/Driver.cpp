@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/JobParameters.h"
+#include "app/Usage.h"
 #include "fileops/CipherFile.h"
 #include "fileops/TimeStamp.h"
 #include "platform/Console.h"
@@ -27,9 +28,7 @@ void ReportFailure(std::string_view message) noexcept {
 
 int RunJob() noexcept {
     try {
-        if (ProgramArguments().empty()) {
-            // Banner: with no arguments at all, ShowUsage comes here.
-        }
+        if (ProgramArguments().empty()) ShowUsage();
         GatherJobParameters();
         CipherFile(Job.CipherMode, Job.PassKey, Job.InputFileName, Job.OutputFileName);
         if (Job.CopyTimeStamp) {

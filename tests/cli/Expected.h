@@ -5,6 +5,20 @@
 
 namespace Expected {
 
+// The ten lines printed before the first prompt when no argument is given: release and notice
+// come from the program file's version record.
+inline std::string Banner(const std::string& release, const std::string& notice) {
+    return "\r\n" + release + "\r\n" + notice + "\r\n\r\n"
+           "- How to use\r\n"
+           " Interactive : kelvorn\r\n"
+           " Encryption  : kelvorn e [input] [output] [key] [-ts]\r\n"
+           " Decryption  : kelvorn d [input] [output] [key] [-ts]\r\n"
+           "\r\n"
+           "\r\n";
+}
+inline const std::string RecordBanner =
+    Banner("Kelvorn: Release 1.20", "Copyright (C) 2025-2026 Kelvorn Project https://kelvorn.example/");
+
 inline const std::string Frame = "|------------------------|------------------------|\r\n ";
 inline const std::string ModePrompt = "command ( E: Encryption  D: Decryption  Q: Quit )\x81\x46";
 inline const std::string InputPrompt = "input file (press enter to quit):";

@@ -14,6 +14,7 @@ struct RunOptions {
     std::string Input;              // fed to standard input, which then ends
     bool CloseOutputEarly = false;  // standard output is a pipe that nobody reads
     long FileSizeLimit = -1;        // bytes a file may grow to (RLIMIT_FSIZE), -1 for none
+    std::filesystem::path Program = {};  // a copy of the program to run instead; empty: the built one
 };
 
 // Runs the program with these arguments (argv[1..]) in folder.

@@ -44,7 +44,7 @@ RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::files
         }
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
         std::vector<char*> argv;
-        std::string program = KELVORN_EXE;
+        std::string program = options.Program.empty() ? KELVORN_EXE : options.Program.string();
         argv.push_back(program.data());
         std::vector<std::string> copies(arguments);
         for (std::string& argument : copies) argv.push_back(argument.data());
