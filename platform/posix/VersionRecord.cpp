@@ -7,6 +7,7 @@
 
 #include "platform/VersionBlock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,9 @@ constexpr char SectionName[] = ".kelvorn_version";  // with its NUL, as the name
 
 // A version block cannot be longer than its own 16-bit length field says.
 constexpr std::uint64_t MaxBlockBytes = 0xFFFF;
+
+// Section names lie in the first bytes of the name table; more is never read.
+constexpr std::uint64_t MaxNamesBytes = 0x10000;
 
 constexpr std::uint32_t SectionTypeNoBits = 8;  // SHT_NOBITS: the section has no bytes in the file
 
@@ -101,37 +105,39 @@ SectionPlace FindRecordSection(const ProgramFile& file) {
     const std::uint64_t neededEntrySize = wide ? 64 : 40;
     if (entrySize < neededEntrySize || namesIndex >= entryCount) return {};
 
-    // Only the fields used here: name, type, offset and size of each section.
+    // The section table and the table of section names are each read in one go. Both have
+    // been checked to lie in the file, so neither read can ask for more than the file holds.
+    if (tableOffset > file.Size || entryCount * entrySize > file.Size - tableOffset) return {};
+    std::vector<unsigned char> table(entryCount * entrySize);
+    if (!file.ReadAt(tableOffset, table.data(), table.size())) return {};
+
+    // Only the fields used here: name, type, offset and size of a section.
     struct Section {
         std::uint64_t Name, Type, Offset, Size;
     };
-    const auto readSection = [&](std::uint64_t index, Section& section) {
-        unsigned char entry[64];
-        if (!file.ReadAt(tableOffset + index * entrySize, entry, neededEntrySize)) return false;
-        section.Name = fields.Load(entry, 4);
-        section.Type = fields.Load(entry + 4, 4);
-        section.Offset = wide ? fields.Load(entry + 24, 8) : fields.Load(entry + 16, 4);
-        section.Size = wide ? fields.Load(entry + 32, 8) : fields.Load(entry + 20, 4);
-        return true;
+    const auto section = [&](std::uint64_t index) {
+        const unsigned char* entry = table.data() + index * entrySize;
+        return Section{fields.Load(entry, 4), fields.Load(entry + 4, 4),
+                       wide ? fields.Load(entry + 24, 8) : fields.Load(entry + 16, 4),
+                       wide ? fields.Load(entry + 32, 8) : fields.Load(entry + 20, 4)};
     };
 
-    // The table lies past the ELF header, so a corrupt count cannot have it wrap around.
-    if (tableOffset > file.Size || entryCount * entrySize > file.Size - tableOffset) return {};
-    Section names{};
-    if (!readSection(namesIndex, names)) return {};
-    if (names.Offset > file.Size || names.Size > file.Size - names.Offset) return {};
+    // A program's names take a few hundred bytes; a damaged index may point at a section of
+    // megabytes, of which only the start is read, as far as any name could reach.
+    const Section namesSection = section(namesIndex);
+    if (namesSection.Offset > file.Size || namesSection.Size > file.Size - namesSection.Offset) return {};
+    std::vector<char> names(std::min<std::uint64_t>(namesSection.Size, MaxNamesBytes));
+    if (!file.ReadAt(namesSection.Offset, names.data(), names.size())) return {};
+
     for (std::uint64_t index = 0; index < entryCount; ++index) {
-        Section section{};
-        if (!readSection(index, section)) return {};
-        char name[sizeof SectionName];
-        if (section.Name > names.Size || names.Size - section.Name < sizeof name) continue;
-        if (!file.ReadAt(names.Offset + section.Name, name, sizeof name)) continue;
-        if (std::memcmp(name, SectionName, sizeof name) != 0) continue;
+        const Section candidate = section(index);
+        if (candidate.Name > names.size() || names.size() - candidate.Name < sizeof SectionName) continue;
+        if (std::memcmp(names.data() + candidate.Name, SectionName, sizeof SectionName) != 0) continue;
 
         // The first section of that name is the record, usable or not.
-        if (section.Type == SectionTypeNoBits || section.Size > MaxBlockBytes) return {};
-        if (section.Offset > file.Size || section.Size > file.Size - section.Offset) return {};
-        return {section.Offset, section.Size};
+        if (candidate.Type == SectionTypeNoBits || candidate.Size > MaxBlockBytes) return {};
+        if (candidate.Offset > file.Size || candidate.Size > file.Size - candidate.Offset) return {};
+        return {candidate.Offset, candidate.Size};
     }
     return {};
 }
