@@ -1,7 +1,10 @@
 // Blowfish: key schedule, block transforms and the ECB, CBC and CFB-8 modes.
 #include "cipher/Blowfish.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "platform/Exception.h"
 #include "platform/Text.h"
@@ -11,22 +14,141 @@ namespace {
 
 constexpr std::int32_t BlockBytes = 8;
 
-// Words are big-endian wherever bytes become words, whatever the processor's own order.
+using SBoxTable = std::uint32_t[4][256];
+using PTable = std::uint32_t[18];
+
+// Words are big-endian wherever bytes become words, whatever the processor's own order. Each
+// word moves in one piece (memcpy) and has its bytes reversed in a register where the
+// processor is little-endian; byte-by-byte stores of neighbouring words tempt compilers into
+// assembling 64-bit values byte by byte.
+static_assert(std::endian::native == std::endian::little ||
+              std::endian::native == std::endian::big);
+
+inline std::uint32_t FromBigEndian(std::uint32_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000) | (word << 24);
+    } else {
+        return word;
+    }
+}
+
 inline std::uint32_t LoadBigEndian32(const std::uint8_t* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return FromBigEndian(word);
 }
 
 inline void StoreBigEndian32(std::uint8_t* bytes, std::uint32_t word) {
-    bytes[0] = static_cast<std::uint8_t>(word >> 24);
-    bytes[1] = static_cast<std::uint8_t>(word >> 16);
-    bytes[2] = static_cast<std::uint8_t>(word >> 8);
-    bytes[3] = static_cast<std::uint8_t>(word);
+    word = FromBigEndian(word);
+    std::memcpy(bytes, &word, sizeof word);
 }
 
 // F(x) = ((S0[a] + S1[b]) ^ S2[c]) + S3[d], a being the most significant byte of x.
-inline std::uint32_t RoundFunction(const std::uint32_t (&s)[4][256], std::uint32_t x) {
+[[gnu::always_inline]] inline std::uint32_t RoundFunction(const SBoxTable& s, std::uint32_t x) {
     return ((s[0][x >> 24] + s[1][(x >> 16) & 0xFF]) ^ s[2][(x >> 8) & 0xFF]) + s[3][x & 0xFF];
+}
+
+// The block transforms run a pack of independent blocks, the lanes, through each round side
+// by side, so that the processor overlaps their table look-ups; a pack of one is the plain
+// single-block transform. Lanes are unrolled by pack expansion and indexed by constants only,
+// so the compiler keeps every word in a register. These helpers are forced inline: a call per
+// round would cost more than the round.
+template <std::size_t Lanes>
+using Words = std::uint32_t[Lanes];
+
+template <std::size_t... Lane>
+[[gnu::always_inline]] inline void XorLanes(std::uint32_t* words, std::uint32_t p,
+                                            std::index_sequence<Lane...>) {
+    ((words[Lane] ^= p), ...);
+}
+
+// y ^= P ^ F(x) in every lane. P joins y first, so only F lies on the dependency chain.
+template <std::size_t... Lane>
+[[gnu::always_inline]] inline void Round(const SBoxTable& s, std::uint32_t p,
+                                         const std::uint32_t* x, std::uint32_t* y,
+                                         std::index_sequence<Lane...>) {
+    ((y[Lane] = (y[Lane] ^ p) ^ RoundFunction(s, x[Lane])), ...);
+}
+
+template <std::size_t... Lane>
+[[gnu::always_inline]] inline void SwapLanes(std::uint32_t* left, std::uint32_t* right,
+                                             std::index_sequence<Lane...>) {
+    (std::swap(left[Lane], right[Lane]), ...);
+}
+
+// Encrypts the blocks (left[i], right[i]); on return left[i] holds each block's bytes 0-3.
+template <std::size_t Lanes>
+[[gnu::always_inline]] inline void EncryptLanes(const SBoxTable& s, const PTable& p,
+                                                Words<Lanes>& left, Words<Lanes>& right) {
+    constexpr auto lanes = std::make_index_sequence<Lanes>{};
+    XorLanes(left, p[0], lanes);
+    Round(s, p[1], left, right, lanes);
+    Round(s, p[2], right, left, lanes);
+    Round(s, p[3], left, right, lanes);
+    Round(s, p[4], right, left, lanes);
+    Round(s, p[5], left, right, lanes);
+    Round(s, p[6], right, left, lanes);
+    Round(s, p[7], left, right, lanes);
+    Round(s, p[8], right, left, lanes);
+    Round(s, p[9], left, right, lanes);
+    Round(s, p[10], right, left, lanes);
+    Round(s, p[11], left, right, lanes);
+    Round(s, p[12], right, left, lanes);
+    Round(s, p[13], left, right, lanes);
+    Round(s, p[14], right, left, lanes);
+    Round(s, p[15], left, right, lanes);
+    Round(s, p[16], right, left, lanes);
+    XorLanes(right, p[17], lanes);
+    SwapLanes(left, right, lanes);
+}
+
+// The same with the P-array taken in reverse.
+template <std::size_t Lanes>
+[[gnu::always_inline]] inline void DecryptLanes(const SBoxTable& s, const PTable& p,
+                                                Words<Lanes>& left, Words<Lanes>& right) {
+    constexpr auto lanes = std::make_index_sequence<Lanes>{};
+    XorLanes(left, p[17], lanes);
+    Round(s, p[16], left, right, lanes);
+    Round(s, p[15], right, left, lanes);
+    Round(s, p[14], left, right, lanes);
+    Round(s, p[13], right, left, lanes);
+    Round(s, p[12], left, right, lanes);
+    Round(s, p[11], right, left, lanes);
+    Round(s, p[10], left, right, lanes);
+    Round(s, p[9], right, left, lanes);
+    Round(s, p[8], left, right, lanes);
+    Round(s, p[7], right, left, lanes);
+    Round(s, p[6], left, right, lanes);
+    Round(s, p[5], right, left, lanes);
+    Round(s, p[4], left, right, lanes);
+    Round(s, p[3], right, left, lanes);
+    Round(s, p[2], left, right, lanes);
+    Round(s, p[1], right, left, lanes);
+    XorLanes(right, p[0], lanes);
+    SwapLanes(left, right, lanes);
+}
+
+// CBC decryption of consecutive whole blocks, one per lane. All of them are read before
+// anything is written, so out may be in. chainLeft and chainRight hold the ciphertext block
+// before the first one and, on return, the last one.
+template <std::size_t... Lane>
+[[gnu::always_inline]] inline void DecryptCbcBlocks(const SBoxTable& s, const PTable& p,
+                                                    const std::uint8_t* in, std::uint8_t* out,
+                                                    std::uint32_t& chainLeft,
+                                                    std::uint32_t& chainRight,
+                                                    std::index_sequence<Lane...>) {
+    constexpr std::size_t Lanes = sizeof...(Lane);
+    // previous[i] is the ciphertext block before lane i's block, previous[Lanes] the last one.
+    const Words<Lanes + 1> previousLeft = {chainLeft, LoadBigEndian32(in + BlockBytes * Lane)...};
+    const Words<Lanes + 1> previousRight = {chainRight,
+                                            LoadBigEndian32(in + BlockBytes * Lane + 4)...};
+    Words<Lanes> left = {previousLeft[Lane + 1]...};
+    Words<Lanes> right = {previousRight[Lane + 1]...};
+    DecryptLanes<Lanes>(s, p, left, right);
+    (StoreBigEndian32(out + BlockBytes * Lane, left[Lane] ^ previousLeft[Lane]), ...);
+    (StoreBigEndian32(out + BlockBytes * Lane + 4, right[Lane] ^ previousRight[Lane]), ...);
+    chainLeft = previousLeft[Lanes];
+    chainRight = previousRight[Lanes];
 }
 
 }  // namespace
@@ -67,20 +189,19 @@ void TKC_blowfish::InitKey(const void* key, std::int32_t size, const void* initV
     }
 
     // Each encryption already uses the entries refilled before it.
-    std::uint8_t block[BlockBytes] = {};
+    Words<1> left = {0}, right = {0};
     for (int i = 0; i < 18; i += 2) {
-        EncryptBlock(block, block);
-        PArray[i] = LoadBigEndian32(block);
-        PArray[i + 1] = LoadBigEndian32(block + 4);
+        EncryptLanes<1>(SBoxes, PArray, left, right);
+        PArray[i] = left[0];
+        PArray[i + 1] = right[0];
     }
     for (auto& box : SBoxes) {
         for (int i = 0; i < 256; i += 2) {
-            EncryptBlock(block, block);
-            box[i] = LoadBigEndian32(block);
-            box[i + 1] = LoadBigEndian32(block + 4);
+            EncryptLanes<1>(SBoxes, PArray, left, right);
+            box[i] = left[0];
+            box[i + 1] = right[0];
         }
     }
-    WipeBytes(block, sizeof block);  // it holds the last two S-box entries
 
     if (initVector != nullptr) {
         std::memcpy(InitVector, initVector, sizeof InitVector);
@@ -119,15 +240,20 @@ void TKC_blowfish::EncryptCbc(const void* input, void* output, std::int32_t size
     auto* out = static_cast<std::uint8_t*>(output);
     std::uint8_t scratch[BlockBytes];
 
-    // Whole blocks
+    // Whole blocks: one dependent chain, the register kept in registers throughout.
+    Words<1> left = {LoadBigEndian32(ChainRegister)};
+    Words<1> right = {LoadBigEndian32(ChainRegister + 4)};
     for (std::int32_t n = size / BlockBytes; n > 0; --n) {
-        XorBytes(in, ChainRegister, scratch, BlockBytes);
-        EncryptBlock(scratch, scratch);
-        std::memcpy(out, scratch, BlockBytes);
-        std::memcpy(ChainRegister, scratch, BlockBytes);
+        left[0] ^= LoadBigEndian32(in);
+        right[0] ^= LoadBigEndian32(in + 4);
+        EncryptLanes<1>(SBoxes, PArray, left, right);
+        StoreBigEndian32(out, left[0]);
+        StoreBigEndian32(out + 4, right[0]);
         in += BlockBytes;
         out += BlockBytes;
     }
+    StoreBigEndian32(ChainRegister, left[0]);
+    StoreBigEndian32(ChainRegister + 4, right[0]);
     // Last (incomplete) block: XORed with E(ChainRegister) in both directions, and the
     // register stays, so a following call continues from the last whole block.
     if (const std::int32_t tail = size % BlockBytes; tail != 0) {
@@ -144,15 +270,17 @@ void TKC_blowfish::DecryptCbc(const void* input, void* output, std::int32_t size
     auto* out = static_cast<std::uint8_t*>(output);
     std::uint8_t scratch[BlockBytes];
 
-    // Whole blocks: the ciphertext is kept aside first, since out may be in.
+    // Whole blocks
+    std::uint32_t chainLeft = LoadBigEndian32(ChainRegister);
+    std::uint32_t chainRight = LoadBigEndian32(ChainRegister + 4);
     for (std::int32_t n = size / BlockBytes; n > 0; --n) {
-        std::memcpy(scratch, in, BlockBytes);
-        DecryptBlock(in, out);
-        XorBytes(out, ChainRegister, out, BlockBytes);
-        std::memcpy(ChainRegister, scratch, BlockBytes);
+        DecryptCbcBlocks(SBoxes, PArray, in, out, chainLeft, chainRight,
+                         std::make_index_sequence<1>{});
         in += BlockBytes;
         out += BlockBytes;
     }
+    StoreBigEndian32(ChainRegister, chainLeft);
+    StoreBigEndian32(ChainRegister + 4, chainRight);
     // Last (incomplete) block: the forward transform, exactly as when encrypting.
     if (const std::int32_t tail = size % BlockBytes; tail != 0) {
         EncryptBlock(ChainRegister, scratch);
@@ -195,55 +323,19 @@ void TKC_blowfish::DecryptCfb8(const void* input, void* output, std::int32_t siz
 }
 
 void TKC_blowfish::EncryptBlock(const std::uint8_t* input, std::uint8_t* output) const {
-    const auto& p = PArray;
-    const auto& s = SBoxes;
-    std::uint32_t l = LoadBigEndian32(input) ^ p[0];
-    std::uint32_t r = LoadBigEndian32(input + 4);
-    r ^= RoundFunction(s, l) ^ p[1];
-    l ^= RoundFunction(s, r) ^ p[2];
-    r ^= RoundFunction(s, l) ^ p[3];
-    l ^= RoundFunction(s, r) ^ p[4];
-    r ^= RoundFunction(s, l) ^ p[5];
-    l ^= RoundFunction(s, r) ^ p[6];
-    r ^= RoundFunction(s, l) ^ p[7];
-    l ^= RoundFunction(s, r) ^ p[8];
-    r ^= RoundFunction(s, l) ^ p[9];
-    l ^= RoundFunction(s, r) ^ p[10];
-    r ^= RoundFunction(s, l) ^ p[11];
-    l ^= RoundFunction(s, r) ^ p[12];
-    r ^= RoundFunction(s, l) ^ p[13];
-    l ^= RoundFunction(s, r) ^ p[14];
-    r ^= RoundFunction(s, l) ^ p[15];
-    l ^= RoundFunction(s, r) ^ p[16];
-    r ^= p[17];
-    StoreBigEndian32(output, r);
-    StoreBigEndian32(output + 4, l);
+    Words<1> left = {LoadBigEndian32(input)};
+    Words<1> right = {LoadBigEndian32(input + 4)};
+    EncryptLanes<1>(SBoxes, PArray, left, right);
+    StoreBigEndian32(output, left[0]);
+    StoreBigEndian32(output + 4, right[0]);
 }
 
 void TKC_blowfish::DecryptBlock(const std::uint8_t* input, std::uint8_t* output) const {
-    const auto& p = PArray;
-    const auto& s = SBoxes;
-    std::uint32_t l = LoadBigEndian32(input) ^ p[17];
-    std::uint32_t r = LoadBigEndian32(input + 4);
-    r ^= RoundFunction(s, l) ^ p[16];
-    l ^= RoundFunction(s, r) ^ p[15];
-    r ^= RoundFunction(s, l) ^ p[14];
-    l ^= RoundFunction(s, r) ^ p[13];
-    r ^= RoundFunction(s, l) ^ p[12];
-    l ^= RoundFunction(s, r) ^ p[11];
-    r ^= RoundFunction(s, l) ^ p[10];
-    l ^= RoundFunction(s, r) ^ p[9];
-    r ^= RoundFunction(s, l) ^ p[8];
-    l ^= RoundFunction(s, r) ^ p[7];
-    r ^= RoundFunction(s, l) ^ p[6];
-    l ^= RoundFunction(s, r) ^ p[5];
-    r ^= RoundFunction(s, l) ^ p[4];
-    l ^= RoundFunction(s, r) ^ p[3];
-    r ^= RoundFunction(s, l) ^ p[2];
-    l ^= RoundFunction(s, r) ^ p[1];
-    r ^= p[0];
-    StoreBigEndian32(output, r);
-    StoreBigEndian32(output + 4, l);
+    Words<1> left = {LoadBigEndian32(input)};
+    Words<1> right = {LoadBigEndian32(input + 4)};
+    DecryptLanes<1>(SBoxes, PArray, left, right);
+    StoreBigEndian32(output, left[0]);
+    StoreBigEndian32(output + 4, right[0]);
 }
 
 void TKC_blowfish::CheckInitialized() const {
