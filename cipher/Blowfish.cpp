@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::int32_t BlockBytes = 8;
 
+// Whole blocks that DecryptCbc decrypts side by side. Four beat two, three, five, six and
+// eight on x86-64 with g++ and clang++: more lanes than that run out of registers and spill.
+constexpr std::int32_t DecryptLanesAtOnce = 4;
+
 using SBoxTable = std::uint32_t[4][256];
 using PTable = std::uint32_t[18];
 
@@ -51,7 +55,7 @@ inline void StoreBigEndian32(std::uint8_t* bytes, std::uint32_t word) {
 // The block transforms run a pack of independent blocks, the lanes, through each round side
 // by side, so that the processor overlaps their table look-ups; a pack of one is the plain
 // single-block transform. Lanes are unrolled by pack expansion and indexed by constants only,
-// so the compiler keeps every word in a register. These helpers are forced inline: a call per
+// so the compiler can keep the words in registers. These helpers are forced inline: a call per
 // round would cost more than the round.
 template <std::size_t Lanes>
 using Words = std::uint32_t[Lanes];
@@ -270,10 +274,18 @@ void TKC_blowfish::DecryptCbc(const void* input, void* output, std::int32_t size
     auto* out = static_cast<std::uint8_t*>(output);
     std::uint8_t scratch[BlockBytes];
 
-    // Whole blocks
+    // Whole blocks: independent once the ciphertext is known, so they go several at a time,
+    // and the rest one by one.
     std::uint32_t chainLeft = LoadBigEndian32(ChainRegister);
     std::uint32_t chainRight = LoadBigEndian32(ChainRegister + 4);
-    for (std::int32_t n = size / BlockBytes; n > 0; --n) {
+    std::int32_t blocks = size / BlockBytes;
+    for (; blocks >= DecryptLanesAtOnce; blocks -= DecryptLanesAtOnce) {
+        DecryptCbcBlocks(SBoxes, PArray, in, out, chainLeft, chainRight,
+                         std::make_index_sequence<DecryptLanesAtOnce>{});
+        in += BlockBytes * DecryptLanesAtOnce;
+        out += BlockBytes * DecryptLanesAtOnce;
+    }
+    for (; blocks > 0; --blocks) {
         DecryptCbcBlocks(SBoxes, PArray, in, out, chainLeft, chainRight,
                          std::make_index_sequence<1>{});
         in += BlockBytes;
