@@ -242,7 +242,6 @@ void TKC_blowfish::EncryptCbc(const void* input, void* output, std::int32_t size
     if (size <= 0) return;
     const auto* in = static_cast<const std::uint8_t*>(input);
     auto* out = static_cast<std::uint8_t*>(output);
-    std::uint8_t scratch[BlockBytes];
 
     // Whole blocks: one dependent chain, the register kept in registers throughout.
     Words<1> left = {LoadBigEndian32(ChainRegister)};
@@ -258,13 +257,7 @@ void TKC_blowfish::EncryptCbc(const void* input, void* output, std::int32_t size
     }
     StoreBigEndian32(ChainRegister, left[0]);
     StoreBigEndian32(ChainRegister + 4, right[0]);
-    // Last (incomplete) block: XORed with E(ChainRegister) in both directions, and the
-    // register stays, so a following call continues from the last whole block.
-    if (const std::int32_t tail = size % BlockBytes; tail != 0) {
-        EncryptBlock(ChainRegister, scratch);
-        XorBytes(in, scratch, out, tail);
-    }
-    WipeBytes(scratch, sizeof scratch);
+    CipherCbcTail(in, out, size % BlockBytes);
 }
 
 void TKC_blowfish::DecryptCbc(const void* input, void* output, std::int32_t size) {
@@ -272,7 +265,6 @@ void TKC_blowfish::DecryptCbc(const void* input, void* output, std::int32_t size
     if (size <= 0) return;
     const auto* in = static_cast<const std::uint8_t*>(input);
     auto* out = static_cast<std::uint8_t*>(output);
-    std::uint8_t scratch[BlockBytes];
 
     // Whole blocks: independent once the ciphertext is known, so they go several at a time,
     // and the rest one by one.
@@ -293,11 +285,16 @@ void TKC_blowfish::DecryptCbc(const void* input, void* output, std::int32_t size
     }
     StoreBigEndian32(ChainRegister, chainLeft);
     StoreBigEndian32(ChainRegister + 4, chainRight);
-    // Last (incomplete) block: the forward transform, exactly as when encrypting.
-    if (const std::int32_t tail = size % BlockBytes; tail != 0) {
-        EncryptBlock(ChainRegister, scratch);
-        XorBytes(in, scratch, out, tail);
-    }
+    CipherCbcTail(in, out, size % BlockBytes);
+}
+
+// The last (incomplete) block is XORed with E(ChainRegister), the forward transform in both
+// directions, and the register stays, so a following call continues from the last whole block.
+void TKC_blowfish::CipherCbcTail(const std::uint8_t* in, std::uint8_t* out, std::int32_t tail) {
+    if (tail == 0) return;
+    std::uint8_t scratch[BlockBytes];
+    EncryptBlock(ChainRegister, scratch);
+    XorBytes(in, scratch, out, tail);
     WipeBytes(scratch, sizeof scratch);
 }
 

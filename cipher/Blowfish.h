@@ -44,4 +44,6 @@ protected:
 
 private:
     void CheckInitialized() const;
+    // The final tail bytes (0 to 7) of either CBC direction, XORed with E(ChainRegister).
+    void CipherCbcTail(const std::uint8_t* in, std::uint8_t* out, std::int32_t tail);
 };
