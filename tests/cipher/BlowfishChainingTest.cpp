@@ -12,6 +12,13 @@ namespace {
 
 using BufferOperation = void (TKC_blockcipher::*)(const void*, void*, std::int32_t);
 
+const BufferOperation BufferOperations[] = {
+    &TKC_blockcipher::EncryptCbc,
+    &TKC_blockcipher::DecryptCbc,
+    &TKC_blockcipher::EncryptCfb8,
+    &TKC_blockcipher::DecryptCfb8,
+};
+
 // Runs operation over data in calls of the given sizes, in place, and returns the result.
 Bytes RunInPieces(TKC_blowfish& cipher, BufferOperation operation, Bytes data,
                   const std::vector<std::int32_t>& pieces) {
@@ -119,9 +126,11 @@ TEST(BlowfishChaining, TailLeavesTheRegisterAtTheLastWholeBlock) {
         InspectableBlowfish cipher(nullptr);
         cipher.InitKey(FromHex("0123456789ABCDEF"));
         const Bytes plain = FromHex("000102030405060708090A0B0C");
-        const Bytes first = RunWhole(cipher, &TKC_blockcipher::EncryptCbc, Bytes(plain.begin(), plain.begin() + size));
+        const Bytes first = RunWhole(cipher, &TKC_blockcipher::EncryptCbc,
+                                     Bytes(plain.begin(), plain.begin() + size));
         const std::int32_t whole = size / 8 * 8;
-        const std::string expectedRegister = whole == 0 ? ToHex(cipher.InitVector, 8) : ToHex(first.data(), 8);
+        const std::string expectedRegister =
+            whole == 0 ? ToHex(cipher.InitVector, 8) : ToHex(first.data(), 8);
         EXPECT_EQ(ToHex(cipher.ChainRegister, 8), expectedRegister) << size;
 
         std::uint8_t keystream[8];
@@ -131,7 +140,9 @@ TEST(BlowfishChaining, TailLeavesTheRegisterAtTheLastWholeBlock) {
         }
         // A second call continues from the same register, so a lone tail repeats itself.
         if (whole == 0) {
-            EXPECT_EQ(RunWhole(cipher, &TKC_blockcipher::EncryptCbc, Bytes(plain.begin(), plain.begin() + size)), first);
+            EXPECT_EQ(RunWhole(cipher, &TKC_blockcipher::EncryptCbc,
+                               Bytes(plain.begin(), plain.begin() + size)),
+                      first);
         }
     }
 }
@@ -158,13 +169,17 @@ TEST(BlowfishChaining, SplitStreamsEqualWholeStreamsAndRoundTrip) {
                 whole.ResetChain();
                 const Bytes cipherText = RunWhole(whole, mode.encrypt, plain);
                 split.ResetChain();
-                EXPECT_EQ(RunInPieces(split, mode.encrypt, plain, RandomSplit(random, size, mode.wholeBlocks)),
-                          cipherText) << size;
+                EXPECT_EQ(RunInPieces(split, mode.encrypt, plain,
+                                      RandomSplit(random, size, mode.wholeBlocks)),
+                          cipherText)
+                    << size;
                 whole.ResetChain();
                 EXPECT_EQ(RunWhole(whole, mode.decrypt, cipherText), plain) << size;
                 split.ResetChain();
-                EXPECT_EQ(RunInPieces(split, mode.decrypt, cipherText, RandomSplit(random, size, mode.wholeBlocks)),
-                          plain) << size;
+                EXPECT_EQ(RunInPieces(split, mode.decrypt, cipherText,
+                                      RandomSplit(random, size, mode.wholeBlocks)),
+                          plain)
+                    << size;
             }
         }
     }
@@ -180,8 +195,7 @@ TEST(BlowfishChaining, InPlaceEqualsSeparateBuffers) {
 
     for (std::size_t size = 0; size <= 40; ++size) {
         const Bytes input = RandomBytes(random, size);
-        for (BufferOperation operation : {&TKC_blockcipher::EncryptCbc, &TKC_blockcipher::DecryptCbc,
-                                          &TKC_blockcipher::EncryptCfb8, &TKC_blockcipher::DecryptCfb8}) {
+        for (BufferOperation operation : BufferOperations) {
             separate.ResetChain();
             inPlace.ResetChain();
             EXPECT_EQ(RunInPieces(inPlace, operation, input, {static_cast<std::int32_t>(size)}),
@@ -213,8 +227,7 @@ TEST(BlowfishChaining, SizeZeroOrLessChangesNothing) {
     std::uint8_t output[16];
     std::memset(input, 0x11, sizeof input);
     std::memset(output, 0xA5, sizeof output);
-    for (BufferOperation operation : {&TKC_blockcipher::EncryptCbc, &TKC_blockcipher::DecryptCbc,
-                                      &TKC_blockcipher::EncryptCfb8, &TKC_blockcipher::DecryptCfb8}) {
+    for (BufferOperation operation : BufferOperations) {
         for (std::int32_t size : {0, -1, -8}) {
             (cipher.*operation)(input, output, size);
             EXPECT_EQ(ToHex(output, 16), "A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5") << size;

@@ -106,7 +106,8 @@ TEST(BlowfishKey, RepeatedKeyMakesTheSameTables) {
     for (const char* hex : {"A7", "F0E1D2", "0123456789ABCDEFF0E1D2C3B4A5968778695A4B"}) {
         const Bytes key = FromHex(hex);
         Bytes repeated;
-        while (repeated.size() + key.size() <= 56) repeated.insert(repeated.end(), key.begin(), key.end());
+        while (repeated.size() + key.size() <= 56)
+            repeated.insert(repeated.end(), key.begin(), key.end());
         InspectableBlowfish once(nullptr);
         InspectableBlowfish many(nullptr);
         once.InitKey(key);
@@ -231,7 +232,8 @@ TEST(BlowfishComponent, DestructionWipesAKeyedCipher) {
         std::size_t offset, size;
     };
     auto areaOf = [&](const void* field, std::size_t size) {
-        return Area{static_cast<std::size_t>(static_cast<const unsigned char*>(field) - storage), size};
+        return Area{static_cast<std::size_t>(static_cast<const unsigned char*>(field) - storage),
+                    size};
     };
     const Area areas[] = {
         areaOf(cipher->SBoxes, sizeof cipher->SBoxes),
@@ -251,7 +253,8 @@ TEST(BlowfishComponent, DestructionWipesAKeyedCipher) {
 
 TEST(BlowfishComponent, OwnerDestroysTheCiphersItOwns) {
     struct TrackedBlowfish : TKC_blowfish {
-        TrackedBlowfish(TComponent* owner, bool& destroyed) : TKC_blowfish(owner), Destroyed(destroyed) {}
+        TrackedBlowfish(TComponent* owner, bool& destroyed)
+            : TKC_blowfish(owner), Destroyed(destroyed) {}
         ~TrackedBlowfish() override { Destroyed = true; }
         bool& Destroyed;
     };
