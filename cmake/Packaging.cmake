@@ -24,7 +24,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 find_program(KELVORN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KELVORN_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the C and C++ run-time packages it links against
+  # The C and C++ run-time packages a dynamic kelvorn links against; the static one needs none.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 
 include(CPack)
