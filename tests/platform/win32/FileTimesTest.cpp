@@ -85,7 +85,17 @@ TEST_F(WindowsFileTimes, SetTimeComesBackAndOddSecondsAreDropped) {
     SetLastWriteDosTime(PathOf("file"), even);
     EXPECT_EQ(FindLastWriteDosTime(PathOf("file")), even);
 
-    fs::last_write_time(Folder / "file", fs::last_write_time(Folder / "file") + milliseconds(1500));
+    // The C run-time sets whole seconds only, so the fraction is set through the handle.
+    const HANDLE file = CreateFileA(PathOf("file").c_str(), FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES, 0,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME written{};
+    GetFileTime(file, nullptr, nullptr, &written);
+    ULARGE_INTEGER later{{written.dwLowDateTime, written.dwHighDateTime}};
+    later.QuadPart += 15'000'000;  // 1.5 seconds in units of 100 ns
+    written = FILETIME{later.LowPart, later.HighPart};
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+    CloseHandle(file);
     EXPECT_EQ(FindLastWriteDosTime(PathOf("file")), even);
 }
 
