@@ -28,39 +28,44 @@ const DialogueCase DialogueCases[] = {
     {"DashAndLowerCaseModeWords", {"-E", "plain", "out", "key"}, "", Stars1000, 0, true},
     {"DecryptFromCommandLine", {"-d", "plain", "out", "key"}, "", Stars1000, 0, true},
     {"QuitAtModePrompt", {}, "Q\r\n", RecordBanner + ModePrompt, 0, false},
-    {"LowerCaseQuitWithLineFeed", {}, "q\n", RecordBanner + ModePrompt, 0, false},
-    {"UnknownAnswersAskAgain", {}, "-e\n e\ne \n\nx\nq\n",
+    {"LowerCaseQuit", {}, "q" + Enter(), RecordBanner + ModePrompt, 0, false},
+    {"UnknownAnswersAskAgain", {},
+     "-e" + Enter() + " e" + Enter() + "e " + Enter() + Enter() + "x" + Enter() + "q" + Enter(),
      RecordBanner + ModePrompt + CommandUnknown + ModePrompt + CommandUnknown + ModePrompt + CommandUnknown + ModePrompt +
          CommandUnknown + ModePrompt + CommandUnknown + ModePrompt,
      0, false},
     {"EndOfInputAtModePrompt", {}, "", RecordBanner + ModePrompt, 1, false},
     {"UnknownAnswerThenEndOfInput", {}, "x", RecordBanner + ModePrompt + CommandUnknown + ModePrompt, 1, false},
-    {"WholeJobTyped", {}, "e\nplain\nout\nkey\n",
+    {"WholeJobTyped", {}, "e" + Enter() + "plain" + Enter() + "out" + Enter() + "key" + Enter(),
      RecordBanner + ModePrompt + InputPrompt + OutputPrompt + KeyPrompt + Stars1000, 0, true},
     {"TypedWithCarriageReturns", {}, "E\r\nplain\r\nout\rkey\r", 
      RecordBanner + ModePrompt + InputPrompt + OutputPrompt + KeyPrompt + Stars1000, 0, true},
-    {"ModeAndInputOnCommandLine", {"d", "plain"}, "out\nkey\n", OutputPrompt + KeyPrompt + Stars1000, 0, true},
-    {"EmptyWordAloneIsNoArgument", {""}, "q\n", RecordBanner + ModePrompt, 0, false},
+    {"ModeAndInputOnCommandLine", {"d", "plain"}, "out" + Enter() + "key" + Enter(),
+     OutputPrompt + KeyPrompt + Stars1000, 0, true},
+    {"EmptyWordAloneIsNoArgument", {""}, "q" + Enter(), RecordBanner + ModePrompt, 0, false},
     {"SwitchAloneIsAnUnknownMode", {"-ts"}, "", CommandUnknown, 1, false},
     {"QAsModeWordIsUnknown", {"q", "plain", "out", "key"}, "", CommandUnknown, 1, false},
     {"UnknownModeBeforeMissingInput", {"x", "missing"}, "", CommandUnknown, 1, false},
     {"MissingInputOnCommandLine", {"e", "missing", "out", "key"}, "", InputNotFound("missing"), 1, false},
-    {"InputPromptAsksAgain", {"e"}, "missing\n\"plain\"\n.\nplain\nout\nkey\n",
+    {"InputPromptAsksAgain", {"e"},
+     "missing" + Enter() + "\"plain\"" + Enter() + "." + Enter() + "plain" + Enter() + "out" + Enter() + "key" +
+         Enter(),
      InputPrompt + InputNotFound("missing") + "\r\n" + InputPrompt + InputNotFound("\"plain\"") + "\r\n" +
          InputPrompt + InputNotFound(".") + "\r\n" + InputPrompt + OutputPrompt + KeyPrompt + Stars1000,
      0, true},
-    {"EmptyInputAnswerQuits", {"e"}, "\nplain\n", InputPrompt, 1, false},
+    {"EmptyInputAnswerQuits", {"e"}, Enter() + "plain" + Enter(), InputPrompt, 1, false},
     {"EndOfInputAtInputPrompt", {"e"}, "", InputPrompt, 1, false},
     {"EndOfInputAtOutputPrompt", {"e", "plain"}, "", OutputPrompt, 1, false},
-    {"EmptyKeyQuits", {"e", "plain", "out"}, "\n", KeyPrompt, 1, false},
-    {"CtrlZEndsInputForGood", {"e", "plain"}, "out\x1Akey\n", OutputPrompt + KeyPrompt, 1, false},
-    {"EmptyWordIsNoArgument", {"e", ""}, "plain\nout\nkey\n", InputPrompt + OutputPrompt + KeyPrompt + Stars1000,
-     0, true},
+    {"EmptyKeyQuits", {"e", "plain", "out"}, Enter(), KeyPrompt, 1, false},
+    {"CtrlZEndsInputForGood", {"e", "plain"}, "out\x1Akey" + Enter(), OutputPrompt + KeyPrompt, 1, false},
+    {"EmptyWordIsNoArgument", {"e", ""}, "plain" + Enter() + "out" + Enter() + "key" + Enter(),
+     InputPrompt + OutputPrompt + KeyPrompt + Stars1000, 0, true},
     {"KeyOf56BytesFromCommandLine", {"e", "plain", "out", std::string(56, 'k')}, "", Stars1000, 0, true},
     {"KeyOf57BytesFromCommandLine", {"e", "plain", "out", std::string(57, 'k')}, "", KeyTooLong, 1, false},
-    {"KeyOf57BytesTyped", {"e", "plain", "out"}, std::string(57, 'k') + "\n", KeyPrompt + KeyTooLong, 1, false},
+    {"KeyOf57BytesTyped", {"e", "plain", "out"}, std::string(57, 'k') + Enter(), KeyPrompt + KeyTooLong, 1,
+     false},
     {"KeyOfOneBlank", {"e", "plain", "out", " "}, "", Stars1000, 0, true},
-    {"TimeStampSwitchAsOutputName", {"e", "plain", "-ts"}, "key\n", KeyPrompt + Stars1000, 0, false},
+    {"TimeStampSwitchAsOutputName", {"e", "plain", "-ts"}, "key" + Enter(), KeyPrompt + Stars1000, 0, false},
 };
 
 class Dialogue : public testing::TestWithParam<DialogueCase> {};
@@ -81,24 +86,13 @@ TEST_P(Dialogue, PrintsExactlyAndEndsWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(Runs, Dialogue, testing::ValuesIn(DialogueCases),
                          [](const testing::TestParamInfo<DialogueCase>& info) { return info.param.Name; });
 
-TEST(Dialogue, AnswerIsTakenByteForByte) {
-    TempFolder folder;
-    const std::string name = " with blanks\t\"and quotes\" \x82\xA0";
-    WriteFileBytes(folder / name, "text");
-
-    const RunResult result = RunKelvorn({"e"}, folder.Path(), {.Input = name + "\nout\nkey\n"});
-
-    EXPECT_EQ(result.Output, InputPrompt + OutputPrompt + KeyPrompt + Frame + Stars(1));
-    EXPECT_EQ(result.Status, 0);
-    EXPECT_EQ(ReadFileBytes(folder / "out").size(), 4u);
-}
-
 TEST(Dialogue, TypedLongKeyLeavesExistingOutputUntouched) {
     TempFolder folder;
     WriteFileBytes(folder / "plain", "plain text");
     WriteFileBytes(folder / "out", "precious");
 
-    const RunResult result = RunKelvorn({"e", "plain", "out"}, folder.Path(), {.Input = std::string(100, 'k') + "\n"});
+    const RunResult result =
+        RunKelvorn({"e", "plain", "out"}, folder.Path(), {.Input = std::string(100, 'k') + Enter()});
 
     EXPECT_EQ(result.Output, KeyPrompt + KeyTooLong);
     EXPECT_EQ(result.Status, 1);

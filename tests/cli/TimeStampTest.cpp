@@ -46,6 +46,8 @@ TEST_P(TimeStamp, OutputGetsInputsTimeWhenItCan) {
     TempFolder folder;
     WriteFileBytes(folder / "plain", "some text");
     fs::last_write_time(folder / "plain", c.InputTime);
+    // As stored: the C run-time of some systems sets whole seconds only.
+    const auto inputTime = fs::last_write_time(folder / "plain");
     std::vector<std::string> arguments{"e", "plain", "out", "key"};
     arguments.insert(arguments.end(), c.ExtraArguments.begin(), c.ExtraArguments.end());
 
@@ -60,7 +62,7 @@ TEST_P(TimeStamp, OutputGetsInputsTimeWhenItCan) {
     } else {
         EXPECT_GT(outputTime, before);
     }
-    EXPECT_EQ(fs::last_write_time(folder / "plain"), c.InputTime);
+    EXPECT_EQ(fs::last_write_time(folder / "plain"), inputTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, TimeStamp, testing::ValuesIn(TimeCases),
@@ -86,7 +88,7 @@ TEST(TimeStampRange, SwitchAsOutputNameWritesThatFileAndKeepsItsTime) {
     WriteFileBytes(folder / "plain", "text");
     fs::last_write_time(folder / "plain", At(2001y / 2 / 3, Noon));
 
-    const RunResult result = RunKelvorn({"e", "plain", "-ts"}, folder.Path(), {.Input = "key\n"});
+    const RunResult result = RunKelvorn({"e", "plain", "-ts"}, folder.Path(), {.Input = "key" + Enter()});
 
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(ReadFileBytes(folder / "-ts").size(), 4u);

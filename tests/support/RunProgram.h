@@ -17,6 +17,11 @@ struct RunOptions {
     std::filesystem::path Program = {};  // a copy of the program to run instead; empty: the built one
 };
 
+// What the Enter key sends a program: LF from a POSIX terminal, CR LF from a Windows console.
+// Each system's line-end rule for answers is tested on its own; elsewhere answers end with this.
+// A function, not a constant, so that tables of cases in other files can use it safely.
+std::string Enter();
+
 // Runs the program with these arguments (argv[1..]) in folder.
 RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                      const RunOptions& options = {});

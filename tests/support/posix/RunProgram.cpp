@@ -23,6 +23,8 @@ void WriteAll(int descriptor, const std::string& bytes) {
 
 }  // namespace
 
+std::string Enter() { return "\n"; }
+
 RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                      const RunOptions& options) {
     int toChild[2], fromChild[2];

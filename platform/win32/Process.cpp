@@ -1,0 +1,35 @@
+// The process on Windows: arguments split from the command line, no dialog boxes, the way out.
+#include "platform/Process.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/CommandLine.h"
+#include "platform/Console.h"
+
+namespace {
+
+std::vector<std::string>& Arguments() {
+    static std::vector<std::string> arguments;
+    return arguments;
+}
+
+}  // namespace
+
+void StartProcess(int, char**) {
+    // A console program reports on the console: no box for a missing disk, a failed load or
+    // a crash may wait for a click that nobody gives.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+
+    // The C run-time's argv follows other quoting rules (a backslash escapes a quote there),
+    // so the arguments come from the command line itself.
+    Arguments() = SplitCommandLine(GetCommandLineA());
+}
+
+const std::vector<std::string>& ProgramArguments() { return Arguments(); }
+
+void EndProcess(int status) {
+    const bool delivered = CloseConsole();
+    std::exit(delivered ? status : 1);
+}

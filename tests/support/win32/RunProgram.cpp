@@ -1,0 +1,130 @@
+// Launching the program on Windows: CreateProcessA with a command line, a pipe each way.
+#include "support/RunProgram.h"
+
+#include <windows.h>
+
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// The program's path, from the folder of this test program: the build's own paths are those
+// of the machine that built it, which Wine or a Windows machine may not share.
+std::string ProgramPath() {
+    char own[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, own, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) throw std::runtime_error("GetModuleFileNameA");
+    return (std::filesystem::path(std::string(own, length)).parent_path() / KELVORN_EXE).string();
+}
+
+// The program splits its command line itself and knows no escape character: a word with a
+// separator in it goes between quotes, an empty one becomes a pair of quotes (which it skips),
+// and a quote cannot be passed at all.
+std::string CommandLine(const std::string& program, const std::vector<std::string>& arguments) {
+    std::string line = "\"" + program + "\"";
+    for (const std::string& argument : arguments) {
+        if (argument.find('"') != std::string::npos) throw std::invalid_argument("a quote in an argument");
+        bool separator = argument.empty();
+        for (const char c : argument) separator = separator || static_cast<unsigned char>(c) <= 32;
+        line += separator ? " \"" + argument + "\"" : " " + argument;
+    }
+    return line;
+}
+
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(HANDLE handle) : Value(handle) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE* Out() { return &Value; }
+    HANDLE Get() const { return Value; }
+    void Close() {
+        if (Value != nullptr && Value != INVALID_HANDLE_VALUE) CloseHandle(Value);
+        Value = nullptr;
+    }
+
+private:
+    HANDLE Value = nullptr;
+};
+
+// A pipe whose end for the child is inherited and whose end for this process is not.
+void MakePipe(Handle& read, Handle& write, bool childReads) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!CreatePipe(read.Out(), write.Out(), &inherit, 0)) throw std::runtime_error("CreatePipe");
+    SetHandleInformation(childReads ? write.Get() : read.Get(), HANDLE_FLAG_INHERIT, 0);
+}
+
+}  // namespace
+
+std::string Enter() { return "\r\n"; }
+
+RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                     const RunOptions& options) {
+    if (options.FileSizeLimit >= 0) throw std::invalid_argument("no file-size limit on Windows");
+    Handle inputRead, inputWrite, outputRead, outputWrite;
+    MakePipe(inputRead, inputWrite, true);
+    MakePipe(outputRead, outputWrite, false);
+    // Closing the only read end before the start leaves a pipe that nobody can ever read.
+    if (options.CloseOutputEarly) outputRead.Close();
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = inputRead.Get();
+    startup.hStdOutput = outputWrite.Get();
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    std::string line = CommandLine(ProgramPath(), arguments);
+    const std::string directory = folder.string();
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(), &startup,
+                        &process)) {
+        throw std::runtime_error("CreateProcessA");
+    }
+    const Handle child(process.hProcess);
+    CloseHandle(process.hThread);
+    inputRead.Close();
+    outputWrite.Close();
+
+    // The input is fed while the output is read, so neither pipe can fill up and stall both.
+    std::thread feeder([&] {
+        std::size_t done = 0;
+        while (done < options.Input.size()) {
+            DWORD written = 0;
+            const auto count = static_cast<DWORD>(options.Input.size() - done);
+            if (!WriteFile(inputWrite.Get(), options.Input.data() + done, count, &written, nullptr)) break;
+            done += written;
+        }
+        inputWrite.Close();
+    });
+    RunResult result;
+    if (!options.CloseOutputEarly) {
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(outputRead.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            result.Output.append(buffer, got);
+        }
+    }
+    feeder.join();
+
+    WaitForSingleObject(child.Get(), INFINITE);
+    DWORD status = 0;
+    if (GetExitCodeProcess(child.Get(), &status)) result.Status = static_cast<int>(status);
+    return result;
+}
+
+TempFolder::TempFolder() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Folder = std::filesystem::temp_directory_path() / ("kelvorn-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(Folder)) return;
+    }
+    throw std::runtime_error("no temporary folder");
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder, ignored);
+}
