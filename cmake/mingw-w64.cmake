@@ -21,9 +21,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Debian's wine64 package puts its loader outside PATH; /usr/bin/wine only comes with the
-# recommended wine package. Messages of Wine itself would drown the tests' own output.
+# recommended wine package. Its "wineserver" there is a script that makes the server quit with
+# its last program, so the server program itself is looked for first. Messages of Wine itself
+# would drown the tests' own output, and no prefix needs .NET or a browser engine.
 find_program(KELVORN_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/lib64/wine
   DOC "Wine loader that runs the Windows test programs")
+find_program(KELVORN_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine /usr/lib64/wine
+  DOC "Wine server, started once for a run of the tests")
 if(KELVORN_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${KELVORN_WINE})
 endif()
