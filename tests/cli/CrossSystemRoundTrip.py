@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Files that one system's kelvorn encrypts, the other system's kelvorn decrypts.
+
+    CrossSystemRoundTrip.py LINUX_PROGRAM WINDOWS_COMMAND...
+
+WINDOWS_COMMAND is kelvorn.exe with whatever runs it (Wine). Both programs encrypt the same
+files under the same keys: the encrypted files and the console output must be equal byte for
+byte, and each program must decrypt the other's file back to the plain bytes. Exits with 77
+(skipped) when the Linux program has not been built.
+"""
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+SKIPPED = 77
+
+# Lengths around the 8-byte block and the 8192-byte piece, each with one of the keys: 1 byte,
+# 56 bytes, and one with blanks. Every run costs a start of Wine, so the list is short.
+CASES = [(0, "k"), (7, "K" * 56), (8, "a key with blanks"), (13, "k"), (8193, "K" * 56),
+         (100003, "a key with blanks")]
+
+
+def run(command, folder):
+    finished = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, check=False)
+    return finished.returncode, finished.stdout
+
+
+OUTPUTS = ["linux.enc", "windows.enc", "linux.dec", "windows.dec"]
+
+
+def read(path):
+    """The file's bytes; None when it is missing."""
+    try:
+        with open(path, "rb") as file:
+            return file.read()
+    except FileNotFoundError:
+        return None
+
+
+def main():
+    linux, windows = os.path.abspath(sys.argv[1]), sys.argv[2:]
+    if not os.access(linux, os.X_OK):
+        print(f"no Linux program at {linux}: build the release preset first")
+        return SKIPPED
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="kelvorn-cross-") as folder:
+        for size, key in CASES:
+            case = f"{size} bytes, key {key!r}"
+            plain = random.Random(size).randbytes(size)
+            for name in OUTPUTS:  # a file left from the case before must not pass for this one's
+                if os.path.exists(os.path.join(folder, name)):
+                    os.remove(os.path.join(folder, name))
+            with open(os.path.join(folder, "plain"), "wb") as file:
+                file.write(plain)
+            linux_run = run([linux, "e", "plain", "linux.enc", key], folder)
+            windows_run = run(windows + ["e", "plain", "windows.enc", key], folder)
+            if linux_run != windows_run or linux_run[0] != 0:
+                failures.append(f"{case}: encrypting gave {linux_run!r} on Linux, {windows_run!r} on Windows")
+            encrypted = read(os.path.join(folder, "linux.enc"))
+            if encrypted is None or encrypted != read(os.path.join(folder, "windows.enc")):
+                failures.append(f"{case}: the encrypted files differ")
+            run(windows + ["d", "linux.enc", "windows.dec", key], folder)
+            run([linux, "d", "windows.enc", "linux.dec", key], folder)
+            for made_by, name in (("Windows", "windows.dec"), ("Linux", "linux.dec")):
+                if read(os.path.join(folder, name)) != plain:
+                    failures.append(f"{case}: {made_by} did not decrypt the other's file")
+    for failure in failures:
+        print(failure)
+    print(f"{len(CASES)} cases, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
