@@ -2,7 +2,8 @@
 #   - KELVORN_VERSION_RC (a variable and a global property): the VERSIONINFO resource script for
 #     the Windows build's resource compiler;
 #   - kelvorn_carry_version_record(target): on ELF platforms, adds the record as the section
-#     ".kelvorn_version" to the target's file after every link.
+#     ".kelvorn_version" to the target's file after every link; on Windows, compiles the script
+#     into the target as its VERSIONINFO resource.
 include(${CMAKE_CURRENT_LIST_DIR}/VersionRecordValues.cmake)
 
 set(KELVORN_RECORD_DIR ${PROJECT_BINARY_DIR}/version-record)
@@ -55,8 +56,14 @@ endif()
 
 # The section is added after linking, not linked in: it is not loaded into memory, a change
 # of the record relinks the target, and removing the section leaves a working program.
-# Elsewhere the function does nothing, and the program's banner shows empty values.
+# On Windows the resource compiler (windres) makes the record from the script, and the system's
+# version service reads it. Elsewhere the function does nothing, and the banner shows empty values.
 function(kelvorn_carry_version_record target)
+  if(WIN32)
+    get_property(script GLOBAL PROPERTY KELVORN_VERSION_RC)
+    target_sources(${target} PRIVATE ${script})
+    return()
+  endif()
   get_property(block GLOBAL PROPERTY KELVORN_VERSION_BLOCK)
   if(NOT block)
     return()

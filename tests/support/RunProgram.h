@@ -22,6 +22,9 @@ struct RunOptions {
 // A function, not a constant, so that tables of cases in other files can use it safely.
 std::string Enter();
 
+// The program file that the build made.
+std::filesystem::path BuiltProgram();
+
 // Runs the program with these arguments (argv[1..]) in folder.
 RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                      const RunOptions& options = {});

@@ -21,13 +21,13 @@ void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.Name; }
 
 // "plain" exists (1000 bytes).
 const LineEndCase LineEndCases[] = {
-    {"LoneLineFeedIsPartOfTheModeAnswer", {}, "q\n", ModePrompt + CommandUnknown + ModePrompt, 1},
+    {"LoneLineFeedIsPartOfTheModeAnswer", {}, "q\n", RecordBanner + ModePrompt + CommandUnknown + ModePrompt, 1},
     {"LoneLineFeedIsPartOfTheFileName", {"e"}, "plain\nout\r\n\r\n",
      InputPrompt + InputNotFound("plain\nout") + "\r\n" + InputPrompt, 1},
     {"CarriageReturnAloneEndsAnAnswer", {"e"}, "plain\rout\rkey\r",
      InputPrompt + OutputPrompt + KeyPrompt + Frame + Stars(1), 0},
     {"OnlyOneLineFeedAfterCarriageReturnIsDropped", {}, "e\r\n\nplain\r\n",
-     ModePrompt + InputPrompt + InputNotFound("\nplain") + "\r\n" + InputPrompt, 1},
+     RecordBanner + ModePrompt + InputPrompt + InputNotFound("\nplain") + "\r\n" + InputPrompt, 1},
 };
 
 class WindowsLineEnd : public testing::TestWithParam<LineEndCase> {};

@@ -25,6 +25,8 @@ void WriteAll(int descriptor, const std::string& bytes) {
 
 std::string Enter() { return "\n"; }
 
+std::filesystem::path BuiltProgram() { return KELVORN_EXE; }
+
 RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                      const RunOptions& options) {
     int toChild[2], fromChild[2];
@@ -46,7 +48,7 @@ RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::files
         }
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
         std::vector<char*> argv;
-        std::string program = options.Program.empty() ? KELVORN_EXE : options.Program.string();
+        std::string program = (options.Program.empty() ? BuiltProgram() : options.Program).string();
         argv.push_back(program.data());
         std::vector<std::string> copies(arguments);
         for (std::string& argument : copies) argv.push_back(argument.data());

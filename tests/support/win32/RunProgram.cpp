@@ -9,15 +9,6 @@
 
 namespace {
 
-// The program's path, from the folder of this test program: the build's own paths are those
-// of the machine that built it, which Wine or a Windows machine may not share.
-std::string ProgramPath() {
-    char own[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, own, MAX_PATH);
-    if (length == 0 || length == MAX_PATH) throw std::runtime_error("GetModuleFileNameA");
-    return (std::filesystem::path(std::string(own, length)).parent_path() / KELVORN_EXE).string();
-}
-
 // The program splits its command line itself and knows no escape character: a word with a
 // separator in it goes between quotes, an empty one becomes a pair of quotes (which it skips),
 // and a quote cannot be passed at all.
@@ -61,6 +52,15 @@ void MakePipe(Handle& read, Handle& write, bool childReads) {
 
 std::string Enter() { return "\r\n"; }
 
+// From the folder of this test program: the build's own paths are those of the machine that
+// built it, which Wine or a Windows machine may not share.
+std::filesystem::path BuiltProgram() {
+    char own[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, own, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) throw std::runtime_error("GetModuleFileNameA");
+    return std::filesystem::path(std::string(own, length)).parent_path() / KELVORN_EXE;
+}
+
 RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                      const RunOptions& options) {
     if (options.FileSizeLimit >= 0) throw std::invalid_argument("no file-size limit on Windows");
@@ -77,7 +77,8 @@ RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::files
     startup.hStdOutput = outputWrite.Get();
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    std::string line = CommandLine(ProgramPath(), arguments);
+    const std::filesystem::path program = options.Program.empty() ? BuiltProgram() : options.Program;
+    std::string line = CommandLine(program.string(), arguments);
     const std::string directory = folder.string();
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(), &startup,
                         &process)) {

@@ -1,0 +1,44 @@
+// The version record on Windows: the VERSIONINFO resource of the program's own file, read
+// through the system's version service.
+#include "platform/VersionRecord.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+std::string ProgramFilePath() {
+    // GetModuleFileNameA fills the buffer and cuts the path short when it is too small.
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::size_t VersionBlockSize(const std::string& path) {
+    DWORD unused = 0;
+    return GetFileVersionInfoSizeA(path.c_str(), &unused);
+}
+
+void ReadVersionBlock(const std::string& path, void* block, std::size_t size) {
+    if (!GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(size), block)) std::memset(block, 0, size);
+}
+
+// VerQueryValueA writes the ANSI form of a text value into the spare room of the block that
+// GetFileVersionInfoSizeA asked for, and points there.
+std::optional<std::string> QueryVersionValue(const void* block, std::size_t size, std::string_view queryPath) {
+    const std::string query(queryPath);
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block, query.c_str(), &value, &length) || value == nullptr) return std::nullopt;
+    const auto* bytes = static_cast<const char*>(value);
+    const auto* end = static_cast<const char*>(block) + size;
+    if (bytes < static_cast<const char*>(block) || bytes > end) return std::nullopt;
+    return std::string(bytes, std::min<std::size_t>(length, static_cast<std::size_t>(end - bytes)));
+}
