@@ -1,4 +1,7 @@
 // The console on Windows: the standard handles through ReadFile and WriteFile, bytes as they are.
+//
+// ReadFile and WriteFile pass bytes through untouched: no CR LF translation and no code-page
+// conversion, which the C run-time's text mode and WriteConsoleW would each bring in.
 #include "platform/Console.h"
 
 #include <windows.h>
@@ -17,9 +20,6 @@ constexpr std::size_t OutputBufferSize = 4096;
 // Older consoles refuse a single write of more than about 64 KiB.
 constexpr std::size_t LargestWrite = 32768;
 
-// ReadFile and WriteFile on the standard handles pass bytes through untouched: no CR LF
-// translation and no code-page conversion, which the C run-time's text mode and
-// WriteConsoleW would both bring in.
 [[noreturn]] void RaiseInOutError(DWORD code) {
     throw Exception(FormatText(Messages::InOutError, static_cast<std::int64_t>(code)));
 }

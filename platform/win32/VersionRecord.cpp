@@ -31,7 +31,9 @@ void ReadVersionBlock(const std::string& path, void* block, std::size_t size) {
 }
 
 // VerQueryValueA writes the ANSI form of a text value into the spare room of the block that
-// GetFileVersionInfoSizeA asked for, and points there.
+// GetFileVersionInfoSizeA asked for, and points there; the length counts that form's bytes,
+// its NUL included. Unlike the portable reader it also answers a binary node, with its bytes:
+// the program asks for string-table entries only.
 std::optional<std::string> QueryVersionValue(const void* block, std::size_t size, std::string_view queryPath) {
     const std::string query(queryPath);
     void* value = nullptr;
