@@ -1,0 +1,85 @@
+// The console's text: standard output buffered unless it is a terminal, and standard input
+// split into answers, over the standard streams that each system supplies.
+#include "platform/Console.h"
+
+#include <string>
+
+#include "platform/AnswerReader.h"
+#include "platform/Exception.h"
+#include "platform/Messages.h"
+#include "platform/StandardStreams.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr std::size_t OutputBufferSize = 4096;
+
+class ConsoleOutput {
+public:
+    void Write(std::string_view text) {
+        Pending.append(text);
+        if (Terminal || Pending.size() >= OutputBufferSize) Deliver();
+    }
+
+    void Flush() {
+        if (Terminal) Deliver();
+    }
+
+    // Text that cannot be delivered is dropped, so a broken output reports once per write
+    // and the way out does not try it again.
+    void Deliver() {
+        try {
+            for (std::size_t done = 0; done < Pending.size();) {
+                done += WriteStandardOutput(Pending.data() + done, Pending.size() - done);
+            }
+        } catch (...) {
+            Pending.clear();
+            throw;
+        }
+        Pending.clear();
+    }
+
+private:
+    const bool Terminal = StandardOutputIsTerminal();
+    std::string Pending;
+};
+
+ConsoleOutput& Output() {
+    static ConsoleOutput output;
+    return output;
+}
+
+AnswerReader& Input() {
+    static AnswerReader input(ReadStandardInput, ConsoleLineEndRule());
+    return input;
+}
+
+}  // namespace
+
+void RaiseInOutError(long code) {
+    throw Exception(FormatText(Messages::InOutError, static_cast<std::int64_t>(code)));
+}
+
+void WriteConsoleBytes(std::string_view text) { Output().Write(text); }
+
+void WriteConsoleLine(std::string_view text) {
+    Output().Write(text);
+    Output().Write("\r\n");
+}
+
+void FlushConsole() { Output().Flush(); }
+
+bool CloseConsole() noexcept {
+    try {
+        Output().Deliver();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+ConsoleAnswer ReadConsoleLine() {
+    ConsoleAnswer answer;
+    answer.Text = Input().ReadAnswer(answer.InputEnded);
+    return answer;
+}

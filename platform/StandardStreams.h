@@ -1,0 +1,24 @@
+// The standard input and output beneath the console: the part of it that each system supplies
+// in its Console.cpp. Only platform/Console.cpp calls these.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/AnswerReader.h"
+
+// Whether standard output is a terminal (a console window), where text is delivered at once.
+bool StandardOutputIsTerminal();
+
+// Writes some of the count bytes, at least one, to standard output and returns how many.
+// A failure raises "I/O エラー (%d)" with the system's error code.
+std::size_t WriteStandardOutput(const char* bytes, std::size_t count);
+
+// Reads up to size bytes from standard input; 0 at its end, which a broken pipe counts as.
+// A failure raises "I/O エラー (%d)" with the system's error code.
+std::size_t ReadStandardInput(char* buffer, std::size_t size);
+
+// How Enter reaches the program on this system.
+LineEndRule ConsoleLineEndRule();
+
+// Raises "I/O エラー (%d)" with code.
+[[noreturn]] void RaiseInOutError(long code);
