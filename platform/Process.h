@@ -5,8 +5,9 @@
 #include <vector>
 
 // Prepares the process as a console program, before anything else runs: raw console
-// bytes, broken pipes and file-size limits reported as failures instead of signals.
-// Records the program's arguments.
+// bytes, broken pipes and file-size limits reported as failures instead of signals, and no
+// core dump, which would put whatever key the process holds on disk. Records the program's
+// arguments.
 void StartProcess(int argc, char** argv);
 
 // The arguments after the program's own name, in order; empty words never count.

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/Console.h"
@@ -28,9 +30,20 @@ void KeepStandardDescriptorTaken(int descriptor, int failingAccess) {
     }
 }
 
+// A core file would hold the key, the tables and the plain text of the piece in hand. The
+// limit stops the core files the kernel writes itself; a process that is not dumpable gets
+// none handed to a core handler program either (which may ignore the limit), and no other
+// process of the same user may attach to it. It still reads its own /proc/self entries.
+void RefuseCoreDumps() {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
 }  // namespace
 
 void StartProcess(int argc, char** argv) {
+    RefuseCoreDumps();
     KeepStandardDescriptorTaken(0, O_WRONLY);
     KeepStandardDescriptorTaken(1, O_RDONLY);
     KeepStandardDescriptorTaken(2, O_RDONLY);
