@@ -10,7 +10,8 @@
 //    output-file and key prompts ends it with status 1; so does the end of input at the mode
 //    prompt, which would otherwise ask for ever.
 //  - A typed key's length is left to the file pass, which refuses a long one before it opens
-//    any file; a key on the command line is checked here.
+//    any file; a key on the command line is checked here, and blanked in the process list as
+//    soon as it is copied.
 #include "app/JobParameters.h"
 
 #include <vector>
@@ -110,6 +111,7 @@ void GatherOutputFile(const std::vector<std::string>& arguments) {
 void GatherKey(const std::vector<std::string>& arguments) {
     if (arguments.size() >= 4) {
         Job.PassKey = arguments[3];
+        ConcealProgramArgument(3);
         if (Job.PassKey.size() > MaxKeyBytes) {
             throw Exception(FormatText(KeyLengthTooLong, std::int64_t{MaxKeyBytes}));
         }

@@ -1,6 +1,7 @@
 // The process around the program: its start, its arguments and its end.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ void StartProcess(int argc, char** argv);
 
 // The arguments after the program's own name, in order; empty words never count.
 const std::vector<std::string>& ProgramArguments();
+
+// Blanks argument index (counted as in ProgramArguments) where the system shows the
+// process's command line to other users of the machine. ProgramArguments keeps its copy.
+void ConcealProgramArgument(std::size_t index);
 
 // Ends the process with status, after delivering all console text; when that final
 // delivery fails the status is 1. Static objects are destroyed on the way.

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -12,8 +13,15 @@
 
 namespace {
 
-std::vector<std::string>& Arguments() {
-    static std::vector<std::string> arguments;
+// The arguments as the program reads them, and where each one stands in the argument area
+// that the system shows in the process list (/proc/PID/cmdline).
+struct RecordedArguments {
+    std::vector<std::string> Words;
+    std::vector<char*> Areas;
+};
+
+RecordedArguments& Arguments() {
+    static RecordedArguments arguments;
     return arguments;
 }
 
@@ -54,11 +62,21 @@ void StartProcess(int argc, char** argv) {
 
     // An empty word never makes an argument, as an empty pair of quotes never does.
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] != '\0') Arguments().emplace_back(argv[i]);
+        if (argv[i][0] == '\0') continue;
+        Arguments().Words.emplace_back(argv[i]);
+        Arguments().Areas.push_back(argv[i]);
     }
 }
 
-const std::vector<std::string>& ProgramArguments() { return Arguments(); }
+const std::vector<std::string>& ProgramArguments() { return Arguments().Words; }
+
+void ConcealProgramArgument(std::size_t index) {
+    if (index >= Arguments().Areas.size()) return;
+    // NUL bytes rather than the 0xFF of a wipe: the process list then shows an empty word
+    // instead of a row of unprintable bytes. The area cannot shrink, so the length shows.
+    char* area = Arguments().Areas[index];
+    ::explicit_bzero(area, std::strlen(area));
+}
 
 void EndProcess(int status) {
     const bool delivered = CloseConsole();

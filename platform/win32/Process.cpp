@@ -29,6 +29,11 @@ void StartProcess(int, char**) {
 
 const std::vector<std::string>& ProgramArguments() { return Arguments(); }
 
+// Not done on Windows yet. There the command line that other processes may read is the UTF-16
+// one in the process's parameter block (GetCommandLineW), with the ANSI copy that
+// GetCommandLineA hands out beside it; blanking a word needs its place in both.
+void ConcealProgramArgument(std::size_t) {}
+
 void EndProcess(int status) {
     const bool delivered = CloseConsole();
     std::exit(delivered ? status : 1);

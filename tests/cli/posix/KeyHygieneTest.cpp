@@ -1,4 +1,4 @@
-// No copy of the key outlives its use: not in a core file.
+// No copy of the key outlives its use: not in the process list, not in a core file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,20 +50,21 @@ struct HygieneRoad {
     const char* Name;
     std::vector<std::string> Arguments;  // the output is "out", a FIFO
     std::string Typed;
+    std::vector<std::string> ListedArguments;  // /proc/PID/cmdline after the program's name
 };
 
 void PrintTo(const HygieneRoad& road, std::ostream* os) { *os << road.Name; }
 
 const HygieneRoad HygieneRoads[] = {
-    {"KeyOnCommandLine", {"e", "plain", "out", Key}, ""},
-    {"KeyTyped", {"e", "plain", "out"}, Key + "\n"},
+    {"KeyOnCommandLine", {"e", "plain", "out", Key}, "", {"e", "plain", "out", std::string(Key.size(), '\0')}},
+    {"KeyTyped", {"e", "plain", "out"}, Key + "\n", {"e", "plain", "out"}},
 };
 
 class KeyHygiene : public testing::TestWithParam<HygieneRoad> {};
 
 // The output is a FIFO that nobody reads, so the pass stops with a full pipe: there kelvorn
 // is looked at from outside.
-TEST_P(KeyHygiene, DuringThePassNoCoreCanBeDumped) {
+TEST_P(KeyHygiene, DuringThePassNeitherListNorCoreShowsTheKey) {
     const HygieneRoad& road = GetParam();
     TempFolder folder;
     const std::string plain = PatternBytes(300000);
@@ -86,6 +87,9 @@ TEST_P(KeyHygiene, DuringThePassNoCoreCanBeDumped) {
         return ::ioctl(pipe, FIONREAD, &waiting) == 0 && waiting >= 65536;
     })) << "the pass never filled the pipe";
 
+    std::string listed = std::string(KELVORN_EXE) + '\0';
+    for (const std::string& word : road.ListedArguments) listed += word + '\0';
+    EXPECT_EQ(ReadProcFile(kelvorn.Pid(), "cmdline"), listed);
     EXPECT_EQ(CoreLimits(kelvorn.Pid()), "0 0");
     struct stat entry {};
     ASSERT_EQ(::stat(("/proc/" + std::to_string(kelvorn.Pid()) + "/status").c_str(), &entry), 0);
