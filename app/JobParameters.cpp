@@ -11,7 +11,7 @@
 //    prompt, which would otherwise ask for ever.
 //  - A typed key's length is left to the file pass, which refuses a long one before it opens
 //    any file; a key on the command line is checked here, and blanked in the process list as
-//    soon as it is copied.
+//    soon as it is copied. The recorded arguments are wiped once the job is gathered.
 #include "app/JobParameters.h"
 
 #include <vector>
@@ -138,4 +138,5 @@ void GatherJobParameters() {
     GatherOutputFile(arguments);
     GatherKey(arguments);
     GatherSwitch(arguments);
+    ForgetProgramArguments();
 }

@@ -21,7 +21,8 @@ struct JobParameters {
 extern JobParameters Job;
 
 // Fills Job from the program's arguments, asking at the console for each position the
-// command line leaves out. Raises Exception when a value on the command line is refused.
+// command line leaves out, then wipes the recorded arguments (ProgramArguments is empty).
+// Raises Exception when a value on the command line is refused.
 // Ends the process itself on Q at the mode prompt (status 0), and on an empty answer at the
 // other prompts or at the end of input (status 1).
 void GatherJobParameters();

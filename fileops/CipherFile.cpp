@@ -24,7 +24,8 @@ struct KeyBlock {
         std::memset(Bytes, 0, sizeof Bytes);
         std::memcpy(Bytes, key.data(), key.size());
     }
-    ~KeyBlock() { WipeBytes(Bytes, sizeof Bytes); }
+    ~KeyBlock() { Wipe(); }
+    void Wipe() { WipeBytes(Bytes, sizeof Bytes); }
     KeyBlock(const KeyBlock&) = delete;
     KeyBlock& operator=(const KeyBlock&) = delete;
 
@@ -50,7 +51,7 @@ void CipherFile(std::uint8_t cipherMode, const std::string& passKey, const std::
     if (passKey.size() > MaxKeyBytes) {
         throw Exception(FormatText(KeyLengthTooLong, std::int64_t{MaxKeyBytes}));
     }
-    const KeyBlock keyBlock(passKey);
+    KeyBlock keyBlock(passKey);
 
     // Declaration order is release order, on every path: cipher, input, output.
     std::optional<TFileStream> output;
@@ -61,6 +62,7 @@ void CipherFile(std::uint8_t cipherMode, const std::string& passKey, const std::
     cipher.emplace(nullptr);
 
     cipher->InitKey(keyBlock.Bytes, static_cast<std::int32_t>(passKey.size() * 8), nullptr);
+    keyBlock.Wipe();  // the tables hold the key from here on, for the whole pass
     ProgressBar progress(input->Size());
     WriteConsoleBytes(ProgressFrame);
     FlushConsole();

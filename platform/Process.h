@@ -18,6 +18,10 @@ const std::vector<std::string>& ProgramArguments();
 // process's command line to other users of the machine. ProgramArguments keeps its copy.
 void ConcealProgramArgument(std::size_t index);
 
+// Wipes the recorded arguments, which may hold a key; ProgramArguments is empty from here
+// on. The end of the process does the same.
+void ForgetProgramArguments();
+
 // Ends the process with status, after delivering all console text; when that final
 // delivery fails the status is 1. Static objects are destroyed on the way.
 [[noreturn]] void EndProcess(int status);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/Console.h"
+#include "platform/Wipe.h"
 
 namespace {
 
@@ -18,6 +19,17 @@ namespace {
 struct RecordedArguments {
     std::vector<std::string> Words;
     std::vector<char*> Areas;
+
+    RecordedArguments() = default;
+    ~RecordedArguments() { Forget(); }
+    RecordedArguments(const RecordedArguments&) = delete;
+    RecordedArguments& operator=(const RecordedArguments&) = delete;
+
+    void Forget() {
+        for (std::string& word : Words) WipeString(word);
+        Words.clear();
+        Areas.clear();
+    }
 };
 
 RecordedArguments& Arguments() {
@@ -60,7 +72,9 @@ void StartProcess(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 
-    // An empty word never makes an argument, as an empty pair of quotes never does.
+    // An empty word never makes an argument, as an empty pair of quotes never does. The
+    // vector never grows: a short word, moved to larger storage, would stay in the old.
+    Arguments().Words.reserve(static_cast<std::size_t>(argc));
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '\0') continue;
         Arguments().Words.emplace_back(argv[i]);
@@ -77,6 +91,8 @@ void ConcealProgramArgument(std::size_t index) {
     char* area = Arguments().Areas[index];
     ::explicit_bzero(area, std::strlen(area));
 }
+
+void ForgetProgramArguments() { Arguments().Forget(); }
 
 void EndProcess(int status) {
     const bool delivered = CloseConsole();

@@ -7,11 +7,27 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Console.h"
+#include "platform/Wipe.h"
 
 namespace {
 
-std::vector<std::string>& Arguments() {
-    static std::vector<std::string> arguments;
+// The arguments as the program reads them; a key may be among them.
+struct RecordedArguments {
+    std::vector<std::string> Words;
+
+    RecordedArguments() = default;
+    ~RecordedArguments() { Forget(); }
+    RecordedArguments(const RecordedArguments&) = delete;
+    RecordedArguments& operator=(const RecordedArguments&) = delete;
+
+    void Forget() {
+        for (std::string& word : Words) WipeString(word);
+        Words.clear();
+    }
+};
+
+RecordedArguments& Arguments() {
+    static RecordedArguments arguments;
     return arguments;
 }
 
@@ -24,15 +40,17 @@ void StartProcess(int, char**) {
 
     // The C run-time's argv follows other quoting rules (a backslash escapes a quote there),
     // so the arguments come from the command line itself.
-    Arguments() = SplitCommandLine(GetCommandLineA());
+    Arguments().Words = SplitCommandLine(GetCommandLineA());
 }
 
-const std::vector<std::string>& ProgramArguments() { return Arguments(); }
+const std::vector<std::string>& ProgramArguments() { return Arguments().Words; }
 
 // Not done on Windows yet. There the command line that other processes may read is the UTF-16
 // one in the process's parameter block (GetCommandLineW), with the ANSI copy that
 // GetCommandLineA hands out beside it; blanking a word needs its place in both.
 void ConcealProgramArgument(std::size_t) {}
+
+void ForgetProgramArguments() { Arguments().Forget(); }
 
 void EndProcess(int status) {
     const bool delivered = CloseConsole();

@@ -1,9 +1,15 @@
-// No copy of the key outlives its use: not in the process list, not in a core file.
+// No copy of the key outlives its use: not in the process list, not in a core file, not in
+// the process's memory once the job is done. The test traces kelvorn and, while it is
+// stopped, looks through its writable memory for runs of the key's bytes: during the pass,
+// and at its very end, after its static objects are destroyed.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fcntl.h>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <sys/ioctl.h>
@@ -18,7 +24,73 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Key = "Kq7#Vz!mP2xR@w9$Lb^N4tY&cJ*8gH(Ue)D5sF%~";
+const std::string Key = "Kq7#Vz!mP2xR@w9$Lb^N4tY&cJ*8gH(Ue)D5sF%~";  // 40 different bytes
+const std::string LongKey = Key + "<>?:|{}[];',./`-_=";               // 58 bytes: refused
+const std::string ShortKey = Key.substr(0, 12);                       // held inside a string object
+
+// A run of at least MinimumTrace of the key's bytes, in order, found in kelvorn's memory.
+constexpr std::size_t MinimumTrace = 8;
+struct KeyTrace {
+    std::string Mapping;  // as /proc/PID/maps names it; empty for anonymous memory
+    std::uintptr_t Offset = 0;
+    std::size_t Length = 0;
+    std::size_t KeyOffset = 0;
+};
+
+void PrintTo(const KeyTrace& trace, std::ostream* os) {
+    *os << trace.Length << " bytes from key byte " << trace.KeyOffset << " at " << trace.Mapping << "+" << trace.Offset;
+}
+
+// Larger writable mappings are a sanitizer's shadow memory, reserved but never filled.
+constexpr std::uintptr_t LargestMapping = std::uintptr_t{1} << 26;
+
+// Each run is found through its windows of MinimumTrace bytes, with memmem, which is quick
+// enough for the tens of megabytes of a sanitizer build, then grown to its full length.
+void FindTraces(const std::string& memory, const std::string& key, const std::string& mapping, std::uintptr_t base,
+                std::vector<KeyTrace>& traces) {
+    std::map<std::size_t, KeyTrace> byStart;
+    for (std::size_t window = 0; window + MinimumTrace <= key.size(); ++window) {
+        for (std::size_t at = 0; at + MinimumTrace <= memory.size(); ++at) {
+            const void* hit = ::memmem(memory.data() + at, memory.size() - at, key.data() + window, MinimumTrace);
+            if (hit == nullptr) break;
+            at = static_cast<std::size_t>(static_cast<const char*>(hit) - memory.data());
+            std::size_t start = at, keyStart = window, end = at + MinimumTrace, keyEnd = window + MinimumTrace;
+            while (start > 0 && keyStart > 0 && memory[start - 1] == key[keyStart - 1]) --start, --keyStart;
+            while (end < memory.size() && keyEnd < key.size() && memory[end] == key[keyEnd]) ++end, ++keyEnd;
+            byStart.emplace(start, KeyTrace{mapping, base + start, end - start, keyStart});
+        }
+    }
+    for (const auto& [start, trace] : byStart) traces.push_back(trace);
+}
+
+// The traces of key in the writable memory of a stopped process, leaving out its stack below
+// stackPointer: there the C library's string functions leave the bytes next to the strings
+// they read, the key among them, in vector registers, which the dynamic linker, the unwinder
+// and the system's signal delivery save on the stack, out of any program's reach. None when
+// this test may not read the process's memory (that needs CAP_SYS_PTRACE, as the process is
+// not dumpable).
+std::optional<std::vector<KeyTrace>> KeyTraces(pid_t process, const std::string& key, std::uintptr_t stackPointer) {
+    const std::string folder = "/proc/" + std::to_string(process);
+    const int memory = ::open((folder + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (memory == -1) return std::nullopt;
+    std::vector<KeyTrace> traces;
+    std::istringstream maps(ReadFileBytes(folder + "/maps"));
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device, inode, name;
+        fields >> range >> permissions >> offset >> device >> inode >> name;
+        std::uintptr_t begin = std::stoull(range, nullptr, 16);
+        const std::uintptr_t end = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
+        if (permissions.compare(0, 2, "rw") != 0 || end - begin > LargestMapping) continue;
+        if (stackPointer >= begin && stackPointer < end) begin = stackPointer;
+        std::string bytes(end - begin, '\0');
+        const ssize_t got = ::pread(memory, bytes.data(), bytes.size(), static_cast<off_t>(begin));
+        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        FindTraces(bytes, key, name, begin - std::stoull(range, nullptr, 16), traces);
+    }
+    ::close(memory);
+    return traces;
+}
 
 std::string ReadProcFile(pid_t pid, const char* name) {
     return ReadFileBytes(fs::path("/proc") / std::to_string(pid) / name);
@@ -46,6 +118,17 @@ bool WaitUntil(const std::function<bool()>& condition) {
     return true;
 }
 
+constexpr char NoMemoryAccess[] = "this test may not read a process that is not dumpable (that needs CAP_SYS_PTRACE)";
+
+// Traced by the test, so that it can be stopped to look at. A sanitizer's leak check cannot
+// run in a traced process; the other tests make it.
+LaunchOptions TracedOptions() {
+    LaunchOptions options;
+    options.Traced = true;
+    options.Environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    return options;
+}
+
 struct HygieneRoad {
     const char* Name;
     std::vector<std::string> Arguments;  // the output is "out", a FIFO
@@ -63,8 +146,8 @@ const HygieneRoad HygieneRoads[] = {
 class KeyHygiene : public testing::TestWithParam<HygieneRoad> {};
 
 // The output is a FIFO that nobody reads, so the pass stops with a full pipe: there kelvorn
-// is looked at from outside.
-TEST_P(KeyHygiene, DuringThePassNeitherListNorCoreShowsTheKey) {
+// is looked at from outside, and stopped to look through its memory.
+TEST_P(KeyHygiene, DuringThePassOnlyTheJobHoldsTheKeyAndAfterItNothing) {
     const HygieneRoad& road = GetParam();
     TempFolder folder;
     const std::string plain = PatternBytes(300000);
@@ -72,7 +155,7 @@ TEST_P(KeyHygiene, DuringThePassNeitherListNorCoreShowsTheKey) {
     ASSERT_EQ(::mkfifo((folder / "out").c_str(), 0600), 0);
     // Run as another user, if need be, so that the owner of its /proc files tells whether it
     // is dumpable: those of a process that is not belong to root.
-    LaunchOptions options;
+    LaunchOptions options = TracedOptions();
     options.AsOtherUser = true;
     fs::permissions(folder.Path(), fs::perms::all);
     fs::permissions(folder / "out", fs::perms::all);
@@ -95,6 +178,10 @@ TEST_P(KeyHygiene, DuringThePassNeitherListNorCoreShowsTheKey) {
     ASSERT_EQ(::stat(("/proc/" + std::to_string(kelvorn.Pid()) + "/status").c_str(), &entry), 0);
     EXPECT_EQ(entry.st_uid, 0u) << "the process is dumpable";
 
+    std::optional<std::vector<KeyTrace>> duringThePass, atTheEnd;
+    kelvorn.Inspect([&](pid_t process, std::uintptr_t stackPointer) {
+        duringThePass = KeyTraces(process, Key, stackPointer);
+    });
     std::string encrypted;
     for (;;) {
         pollfd wait{pipe, POLLIN, 0};
@@ -105,12 +192,67 @@ TEST_P(KeyHygiene, DuringThePassNeitherListNorCoreShowsTheKey) {
         encrypted.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(pipe);
-    const RunResult result = kelvorn.Finish();
+    const RunResult result = kelvorn.Finish(std::chrono::seconds(60), [&](pid_t process, std::uintptr_t stackPointer) {
+        atTheEnd = KeyTraces(process, Key, stackPointer);
+    });
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(encrypted.size(), plain.size());
+
+    // During the pass: the job's copy of the whole key and nothing else. At the end: nothing.
+    if (!duringThePass || !atTheEnd) GTEST_SKIP() << NoMemoryAccess;
+    ASSERT_EQ(duringThePass->size(), 1u) << testing::PrintToString(*duringThePass);
+    EXPECT_EQ((*duringThePass)[0].Length, Key.size()) << testing::PrintToString(*duringThePass);
+    EXPECT_EQ((*duringThePass)[0].KeyOffset, 0u) << testing::PrintToString(*duringThePass);
+    EXPECT_TRUE(atTheEnd->empty()) << testing::PrintToString(*atTheEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, KeyHygiene, testing::ValuesIn(HygieneRoads),
                          [](const testing::TestParamInfo<HygieneRoad>& testInfo) { return testInfo.param.Name; });
+
+struct EndingCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::string Typed;
+    std::string Key;
+    int Status;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.Name; }
+
+const EndingCase EndingCases[] = {
+    {"Encrypted", {"e", "plain", "out", Key}, "", Key, 0},
+    {"ShortKeyBeforeSwitch", {"e", "plain", "out", ShortKey, "-ts"}, "", ShortKey, 0},
+    {"ShortKeyTyped", {"e", "plain", "out"}, ShortKey + "\n", ShortKey, 0},
+    {"DecryptedWithEverythingTyped", {}, "d\nplain\nout\n" + Key + "\n", Key, 0},
+    {"OutputCannotBeCreated", {"e", "plain", "missing/out", Key}, "", Key, 1},
+    {"TypedKeyThenOutputCannotBeCreated", {"e", "plain", "missing/out"}, Key + "\n", Key, 1},
+    {"LongKeyOnCommandLine", {"e", "plain", "out", LongKey}, "", LongKey, 1},
+    {"LongKeyTyped", {"e", "plain", "out"}, LongKey + "\n", LongKey, 1},
+};
+
+class KeyHygieneAtTheEnd : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(KeyHygieneAtTheEnd, NoTraceOfTheKeyIsLeftWhateverTheWayOut) {
+    const EndingCase& c = GetParam();
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", PatternBytes(20000));
+
+    RunningKelvorn kelvorn(c.Arguments, folder.Path(), TracedOptions());
+    kelvorn.Type(c.Typed);
+    std::optional<std::vector<KeyTrace>> atTheEnd;
+    bool looked = false;
+    const RunResult result = kelvorn.Finish(std::chrono::seconds(60), [&](pid_t process, std::uintptr_t stackPointer) {
+        atTheEnd = KeyTraces(process, c.Key, stackPointer);
+        looked = true;
+    });
+
+    EXPECT_EQ(result.Status, c.Status);
+    ASSERT_TRUE(looked) << "kelvorn was not stopped at its end";
+    if (!atTheEnd) GTEST_SKIP() << NoMemoryAccess;
+    EXPECT_TRUE(atTheEnd->empty()) << testing::PrintToString(*atTheEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, KeyHygieneAtTheEnd, testing::ValuesIn(EndingCases),
+                         [](const testing::TestParamInfo<EndingCase>& testInfo) { return testInfo.param.Name; });
 
 }  // namespace
