@@ -8,7 +8,7 @@
 class TFileStream {
 public:
     enum class Access {
-        OpenRead,  // an existing file, read only
+        OpenRead,  // an existing regular file, read only; anything else fails to open
         Create,    // read and write; created when missing, else cut to length 0
     };
 

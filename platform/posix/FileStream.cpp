@@ -60,13 +60,18 @@ TFileStream::TFileStream(const std::string& path, Access access) : File(std::mak
 
     // The output is opened without O_TRUNC: it may turn out to be the input under another
     // name, and is cut to length 0 only once it is known not to be and is locked.
-    const int flags = create ? (O_RDWR | O_CREAT) : O_RDONLY;
+    // The input passed the existence test, but its name may lead elsewhere by now: a FIFO
+    // would hold the open until someone writes into it (O_NONBLOCK returns at once), and a
+    // device may never end. Only a regular file is read, as the descriptor shows it.
+    const int flags = create ? (O_RDWR | O_CREAT) : (O_RDONLY | O_NONBLOCK);
     const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (descriptor == -1) fail();
 
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode) ||
-        IsHeld({status.st_dev, status.st_ino}) || ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const bool unusable = ::fstat(descriptor, &status) != 0 ||
+                          (create ? S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode)) ||
+                          (!create && ::fcntl(descriptor, F_SETFL, 0) != 0);  // reads block again
+    if (unusable || IsHeld({status.st_dev, status.st_ino}) || ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         ::close(descriptor);
         fail();
     }

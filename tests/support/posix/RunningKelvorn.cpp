@@ -7,11 +7,13 @@
 #include <elf.h>
 #include <grp.h>
 #include <poll.h>
+#include <pty.h>
 #include <stdexcept>
 #include <sys/ptrace.h>
 #include <sys/uio.h>
 #include <sys/user.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -41,7 +43,14 @@ RunningKelvorn::RunningKelvorn(const std::vector<std::string>& arguments, const 
                                const LaunchOptions& options)
     : Traced(options.Traced) {
     int toChild[2], fromChild[2];
-    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) throw std::runtime_error("pipe");
+    if (::pipe(toChild) != 0) throw std::runtime_error("pipe");
+    if (options.OutputToTerminal) {
+        termios raw{};
+        ::cfmakeraw(&raw);
+        if (::openpty(&fromChild[0], &fromChild[1], nullptr, &raw, nullptr) != 0) throw std::runtime_error("openpty");
+    } else if (::pipe(fromChild) != 0) {
+        throw std::runtime_error("pipe");
+    }
     std::signal(SIGPIPE, SIG_IGN);
 
     std::vector<std::string> command(options.Wrapper);

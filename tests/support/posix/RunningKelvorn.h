@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::vector<std::string> Environment;  // NAME=value, added to the test's own environment
     bool CloseInput = false;               // standard input closed, as by <&-
     bool CloseOutput = false;              // standard output closed, as by >&-
+    bool OutputToTerminal = false;         // standard output a terminal, so prompts show at once
     bool AsOtherUser = false;              // run as user and group 65534 when the test is root
     bool Traced = false;                   // traced by the test, which may stop it to look (Inspect)
 };
