@@ -41,4 +41,7 @@ inline std::string CannotCreate(const std::string& name) {
 inline const std::string WriteError =
     "\x83X\x83g\x83\x8A\x81[\x83\x80\x82\xD6\x82\xCC\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x83G\x83\x89\x81[\r\n";
 
+// "I/O エラー (%d)", %d the system's error code
+inline std::string InOutError(int code) { return "I/O \x83G\x83\x89\x81[ (" + std::to_string(code) + ")\r\n"; }
+
 }  // namespace Expected

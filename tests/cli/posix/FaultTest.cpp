@@ -1,7 +1,12 @@
 // Faults from around the program: the input changed under it between the existence test and
-// the open.
+// the open, files held by another process, closed standard streams and a full file system.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,5 +88,141 @@ TEST_P(InputReplaced, WhileTheKeyIsAskedForIsOpenedOnlyAsARegularFile) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, InputReplaced, testing::ValuesIn(ReplacementCases),
                          [](const testing::TestParamInfo<ReplacementCase>& testInfo) { return testInfo.param.Name; });
+
+struct LockCase {
+    const char* Name;
+    const char* Held;  // "plain" or "out"
+    int Lock;
+    std::string Output;
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.Name; }
+
+// A reader's shared lock is enough to keep the pass out: it holds both files alone.
+const LockCase LockCases[] = {
+    {"InputExclusive", "plain", LOCK_EX, CannotOpen("plain")},
+    {"InputShared", "plain", LOCK_SH, CannotOpen("plain")},
+    {"OutputExclusive", "out", LOCK_EX, CannotCreate("out")},
+    {"OutputShared", "out", LOCK_SH, CannotCreate("out")},
+};
+
+class HeldByAnotherProcess : public testing::TestWithParam<LockCase> {};
+
+TEST_P(HeldByAnotherProcess, FailsToOpenOrCreateAndChangesNoFile) {
+    const LockCase& c = GetParam();
+    TempFolder folder;
+    const std::string plain = PatternBytes(20000);
+    WriteFileBytes(folder / "plain", plain);
+    WriteFileBytes(folder / "out", "precious");
+    const int held = ::open((folder / c.Held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_NE(held, -1);
+    ASSERT_EQ(::flock(held, c.Lock | LOCK_NB), 0);
+
+    const RunResult result = RunKelvorn({"e", "plain", "out", "key"}, folder.Path());
+    ::close(held);
+
+    EXPECT_EQ(result.Output, c.Output);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(ReadFileBytes(folder / "plain"), plain);
+    EXPECT_EQ(ReadFileBytes(folder / "out"), "precious");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, HeldByAnotherProcess, testing::ValuesIn(LockCases),
+                         [](const testing::TestParamInfo<LockCase>& testInfo) { return testInfo.param.Name; });
+
+struct ClosedStreamCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    bool CloseInput, CloseOutput;
+    std::string Output;
+    int Status;
+    bool Encrypts;  // whether "out" ends up as the encryption of "plain"
+};
+
+void PrintTo(const ClosedStreamCase& c, std::ostream* os) { *os << c.Name; }
+
+// A closed descriptor stays taken by a placeholder that fails like a closed one: reading a
+// closed standard input is an I/O error (EBADF, 9) at the first prompt that needs it, and
+// the output file never receives console text in place of a closed standard output.
+const ClosedStreamCase ClosedStreamCases[] = {
+    {"InputAtModePrompt", {}, true, false, RecordBanner + ModePrompt + InOutError(EBADF), 1, false},
+    {"InputAtInputPrompt", {"e"}, true, false, InputPrompt + InOutError(EBADF), 1, false},
+    {"InputAtKeyPrompt", {"e", "plain", "out"}, true, false, KeyPrompt + InOutError(EBADF), 1, false},
+    {"InputNotNeeded", {"e", "plain", "out", "key"}, true, false, Frame + Stars(2), 0, true},
+    // The pass completes; the text that cannot be delivered at the end makes the status 1.
+    {"Output", {"e", "plain", "out", "key"}, false, true, "", 1, true},
+};
+
+class ClosedStandardStream : public testing::TestWithParam<ClosedStreamCase> {};
+
+TEST_P(ClosedStandardStream, EndsWithStatusOneWhereItIsNeeded) {
+    const ClosedStreamCase& c = GetParam();
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", PatternBytes(20000));
+    ASSERT_EQ(RunKelvorn({"e", "plain", "expected", "key"}, folder.Path()).Status, 0);
+
+    LaunchOptions options;
+    options.CloseInput = c.CloseInput;
+    options.CloseOutput = c.CloseOutput;
+    RunningKelvorn kelvorn(c.Arguments, folder.Path(), options);
+    const RunResult result = kelvorn.Finish(std::chrono::seconds(10));
+
+    EXPECT_EQ(result.Output, c.Output);
+    EXPECT_EQ(result.Status, c.Status);
+    if (c.Encrypts) {
+        EXPECT_EQ(ReadFileBytes(folder / "out"), ReadFileBytes(folder / "expected"));
+    } else {
+        EXPECT_FALSE(fs::exists(folder / "out"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, ClosedStandardStream, testing::ValuesIn(ClosedStreamCases),
+                         [](const testing::TestParamInfo<ClosedStreamCase>& testInfo) { return testInfo.param.Name; });
+
+// A file system of 64 KiB, mounted for one test and detached again.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const fs::path& where) : Where(where) {
+        fs::create_directory(Where);
+        Mounted = ::mount("kelvorn-test", Where.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!Mounted) Failure = std::strerror(errno);
+    }
+    ~SmallFileSystem() {
+        if (Mounted) ::umount2(Where.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool Mounted = false;
+    std::string Failure;
+
+private:
+    fs::path Where;
+};
+
+TEST(FullFileSystem, WriteErrorFollowsTheStarsAndTheOutputKeepsWhatWasStored) {
+    TempFolder folder;
+    const std::string plain = PatternBytes(100000);
+    WriteFileBytes(folder / "plain", plain);
+    fs::last_write_time(folder / "plain", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    ASSERT_EQ(RunKelvorn({"e", "plain", "expected", "key"}, folder.Path()).Status, 0);
+    const std::string expected = ReadFileBytes(folder / "expected");
+    SmallFileSystem small(folder / "small");
+    if (!small.Mounted) {
+        GTEST_SKIP() << "no small file system can be mounted here (" << small.Failure
+                     << "); the file-size limit test covers a write that fails";
+    }
+
+    const RunResult result = RunKelvorn({"e", "plain", "small/out", "key"}, folder.Path());
+
+    ASSERT_GT(result.Output.size(), Frame.size() + WriteError.size()) << result.Output;
+    const std::string stars = result.Output.substr(Frame.size(), result.Output.size() - Frame.size() - WriteError.size());
+    EXPECT_EQ(result.Output, Frame + Stars(static_cast<int>(stars.size())) + WriteError);
+    EXPECT_EQ(result.Status, 1);
+    const std::string stored = ReadFileBytes(folder / "small" / "out");
+    EXPECT_LT(stored.size(), plain.size());
+    EXPECT_EQ(stored, expected.substr(0, stored.size()));
+    EXPECT_NE(fs::last_write_time(folder / "small" / "out"), fs::last_write_time(folder / "plain"));
+}
 
 }  // namespace
