@@ -1,10 +1,13 @@
 // Faults from around the program: the input changed under it between the existence test and
-// the open, files held by another process, closed standard streams and a full file system.
+// the open, files held by another process, closed standard streams, a full file system, and
+// a run under a memory checker.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -223,6 +226,42 @@ TEST(FullFileSystem, WriteErrorFollowsTheStarsAndTheOutputKeepsWhatWasStored) {
     EXPECT_LT(stored.size(), plain.size());
     EXPECT_EQ(stored, expected.substr(0, stored.size()));
     EXPECT_NE(fs::last_write_time(folder / "small" / "out"), fs::last_write_time(folder / "plain"));
+}
+
+// The memory checker finds no invalid access, no use of an undefined value and no block
+// left allocated at the end, on the command-line road and the typed one. It runs the
+// program's dynamic twin: it cannot see the heap of a static program.
+bool ValgrindInstalled() {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() && ::access((fs::path(folder) / "valgrind").c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+TEST(MemoryCheck, EncryptAndDecryptRunCleanUnderValgrind) {
+    if (KELVORN_SANITIZED) GTEST_SKIP() << "valgrind cannot run a build with sanitizers";
+    if (!ValgrindInstalled()) GTEST_SKIP() << "valgrind is not installed";
+    TempFolder folder;
+    const std::string plain = PatternBytes(20000);
+    WriteFileBytes(folder / "plain", plain);
+    LaunchOptions options;
+    options.Program = KELVORN_DYNAMIC_EXE;
+    options.Wrapper = {"valgrind", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=all",
+                       "--errors-for-leak-kinds=all", "--log-file=valgrind.log"};
+
+    RunningKelvorn encrypt({"e", "plain", "secret", "key"}, folder.Path(), options);
+    const RunResult encrypted = encrypt.Finish();
+    EXPECT_EQ(encrypted.Output, Frame + Stars(2));
+    EXPECT_EQ(encrypted.Status, 0) << ReadFileBytes(folder / "valgrind.log");
+
+    RunningKelvorn decrypt({"d", "secret"}, folder.Path(), options);
+    decrypt.Type("back\nkey\n");
+    const RunResult decrypted = decrypt.Finish();
+    EXPECT_EQ(decrypted.Output, OutputPrompt + KeyPrompt + Frame + Stars(2));
+    EXPECT_EQ(decrypted.Status, 0) << ReadFileBytes(folder / "valgrind.log");
+    EXPECT_EQ(ReadFileBytes(folder / "back"), plain);
 }
 
 }  // namespace

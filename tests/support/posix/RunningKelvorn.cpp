@@ -54,7 +54,7 @@ RunningKelvorn::RunningKelvorn(const std::vector<std::string>& arguments, const 
     std::signal(SIGPIPE, SIG_IGN);
 
     std::vector<std::string> command(options.Wrapper);
-    command.emplace_back(KELVORN_EXE);
+    command.push_back(options.Program);
     command.insert(command.end(), arguments.begin(), arguments.end());
 
     Child = ::fork();

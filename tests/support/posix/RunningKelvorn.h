@@ -13,7 +13,8 @@
 #include "support/RunProgram.h"
 
 struct LaunchOptions {
-    std::vector<std::string> Wrapper;      // a program and its arguments that run kelvorn (valgrind)
+    std::string Program = KELVORN_EXE;     // the program file to run
+    std::vector<std::string> Wrapper;      // a program and its arguments that run it (valgrind)
     std::vector<std::string> Environment;  // NAME=value, added to the test's own environment
     bool CloseInput = false;               // standard input closed, as by <&-
     bool CloseOutput = false;              // standard output closed, as by >&-
