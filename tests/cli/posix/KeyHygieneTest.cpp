@@ -17,9 +17,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include "cli/Expected.h"
 #include "support/RunProgram.h"
 #include "support/posix/RunningKelvorn.h"
 
+using namespace Expected;
 namespace fs = std::filesystem;
 
 namespace {
@@ -208,6 +210,23 @@ TEST_P(KeyHygiene, DuringThePassOnlyTheJobHoldsTheKeyAndAfterItNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, KeyHygiene, testing::ValuesIn(HygieneRoads),
                          [](const testing::TestParamInfo<HygieneRoad>& testInfo) { return testInfo.param.Name; });
+
+// The /proc/self files of a process that is not dumpable belong to root, and the banner's
+// version record is read from the program's file through /proc/self/exe: that must still work
+// for a user who is not root.
+TEST(NotDumpable, ProcessStillReadsItsOwnVersionRecord) {
+    TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all);
+    LaunchOptions options;
+    options.AsOtherUser = true;
+
+    RunningKelvorn kelvorn({}, folder.Path(), options);
+    kelvorn.Type("q\n");
+    const RunResult result = kelvorn.Finish();
+
+    EXPECT_EQ(result.Output, RecordBanner + ModePrompt);
+    EXPECT_EQ(result.Status, 0);
+}
 
 struct EndingCase {
     const char* Name;
