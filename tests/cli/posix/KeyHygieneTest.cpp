@@ -124,6 +124,18 @@ constexpr char NoMemoryAccess[] = "this test may not read a process that is not 
 
 // Traced by the test, so that it can be stopped to look at. A sanitizer's leak check cannot
 // run in a traced process; the other tests make it.
+// Another user may not be able to reach the build folder (a checkout can sit in a private
+// folder), so the program runs from a copy in the test's own folder, which that user can enter.
+void RunAsOtherUser(LaunchOptions& options, const TempFolder& folder) {
+    fs::permissions(folder.Path(), fs::perms::all);
+    const fs::path copy = folder / "kelvorn";
+    fs::copy_file(KELVORN_EXE, copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    options.Program = copy.string();
+    options.AsOtherUser = true;
+}
+
 LaunchOptions TracedOptions() {
     LaunchOptions options;
     options.Traced = true;
@@ -158,8 +170,7 @@ TEST_P(KeyHygiene, DuringThePassOnlyTheJobHoldsTheKeyAndAfterItNothing) {
     // Run as another user, if need be, so that the owner of its /proc files tells whether it
     // is dumpable: those of a process that is not belong to root.
     LaunchOptions options = TracedOptions();
-    options.AsOtherUser = true;
-    fs::permissions(folder.Path(), fs::perms::all);
+    RunAsOtherUser(options, folder);
     fs::permissions(folder / "out", fs::perms::all);
     fs::permissions(folder / "plain", fs::perms::all);
 
@@ -172,7 +183,7 @@ TEST_P(KeyHygiene, DuringThePassOnlyTheJobHoldsTheKeyAndAfterItNothing) {
         return ::ioctl(pipe, FIONREAD, &waiting) == 0 && waiting >= 65536;
     })) << "the pass never filled the pipe";
 
-    std::string listed = std::string(KELVORN_EXE) + '\0';
+    std::string listed = options.Program + '\0';
     for (const std::string& word : road.ListedArguments) listed += word + '\0';
     EXPECT_EQ(ReadProcFile(kelvorn.Pid(), "cmdline"), listed);
     EXPECT_EQ(CoreLimits(kelvorn.Pid()), "0 0");
@@ -216,9 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, KeyHygiene, testing::ValuesIn(HygieneRoads),
 // for a user who is not root.
 TEST(NotDumpable, ProcessStillReadsItsOwnVersionRecord) {
     TempFolder folder;
-    fs::permissions(folder.Path(), fs::perms::all);
     LaunchOptions options;
-    options.AsOtherUser = true;
+    RunAsOtherUser(options, folder);
 
     RunningKelvorn kelvorn({}, folder.Path(), options);
     kelvorn.Type("q\n");
