@@ -16,8 +16,8 @@ inline std::string Banner(const std::string& release, const std::string& notice)
            "\r\n"
            "\r\n";
 }
-inline const std::string RecordBanner =
-    Banner("Kelvorn: Release 1.20", "Copyright (C) 2025-2026 Kelvorn Project https://kelvorn.example/");
+inline const std::string RecordNotice = "Copyright (C) 2025-2026 Kelvorn Project https://kelvorn.example/";
+inline const std::string RecordBanner = Banner("Kelvorn: Release 1.20", RecordNotice);
 
 inline const std::string Frame = "|------------------------|------------------------|\r\n ";
 inline const std::string ModePrompt = "command ( E: Encryption  D: Decryption  Q: Quit )\x81\x46";

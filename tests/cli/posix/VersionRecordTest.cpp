@@ -6,24 +6,12 @@
 #include <functional>
 
 #include "cli/Expected.h"
+#include "support/ProgramBytes.h"
 #include "support/RunProgram.h"
 
 using namespace Expected;
 
 namespace {
-
-const std::string Notice = "Copyright (C) 2025-2026 Kelvorn Project https://kelvorn.example/";
-
-// Where the UTF-16 form of text (with its NUL unit) starts inside the program file's bytes.
-std::size_t FindUtf16(const std::string& bytes, const std::string& text) {
-    std::string pattern;
-    for (const char c : text) pattern += {c, '\0'};
-    pattern += {'\0', '\0'};
-    const std::size_t at = bytes.find(pattern);
-    EXPECT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(bytes.find(pattern, at + 1), std::string::npos) << text << " is not unique";
-    return at;
-}
 
 void RemoveRecord(const std::filesystem::path& copy) {
     const std::string command = std::string("\"" KELVORN_OBJCOPY "\" --remove-section .kelvorn_version \"") +
@@ -51,7 +39,7 @@ const DamageCase DamageCases[] = {
     // A NUL unit inside a value ends the value there.
     {"NulInsideProductName",
      [](std::string& program) { program[FindUtf16(program, "Kelvorn") + 4] = '\0'; },
-     "Ke: Release 1.20", Notice},
+     "Ke: Release 1.20", RecordNotice},
 };
 
 class DamagedRecord : public testing::TestWithParam<DamageCase> {};

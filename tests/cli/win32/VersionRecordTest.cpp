@@ -8,24 +8,12 @@
 #include <functional>
 
 #include "cli/Expected.h"
+#include "support/ProgramBytes.h"
 #include "support/RunProgram.h"
 
 using namespace Expected;
 
 namespace {
-
-const std::string Notice = "Copyright (C) 2025-2026 Kelvorn Project https://kelvorn.example/";
-
-// Where the UTF-16 form of text (with its NUL unit) starts inside the program file's bytes.
-std::size_t FindUtf16(const std::string& bytes, const std::string& text) {
-    std::string pattern;
-    for (const char c : text) pattern += {c, '\0'};
-    pattern += {'\0', '\0'};
-    const std::size_t at = bytes.find(pattern);
-    EXPECT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(bytes.find(pattern, at + 1), std::string::npos) << text << " is not unique";
-    return at;
-}
 
 // Deletes the copy's resources, of which the version record is the only one, with the system's
 // resource editor. (Wine's deletes a single resource in name only.)
@@ -47,9 +35,9 @@ const CopyCase CopyCases[] = {
     {"RecordRemoved", nullptr, ": Release ", " "},
     // A NUL unit inside a value ends the value there.
     {"NulInsideProductName", [](std::string& program) { program[FindUtf16(program, "Kelvorn") + 4] = '\0'; },
-     "Ke: Release 1.20", Notice},
+     "Ke: Release 1.20", RecordNotice},
     {"OtherProductVersion", [](std::string& program) { program[FindUtf16(program, "1.20") + 4] = '3'; },
-     "Kelvorn: Release 1.30", Notice},
+     "Kelvorn: Release 1.30", RecordNotice},
 };
 
 class AlteredRecord : public testing::TestWithParam<CopyCase> {};

@@ -1,6 +1,7 @@
 // Finding the version record in a program file: the ELF section ".kelvorn_version" of a copy
 // of this test program, intact, damaged and cut short.
 #include "platform/VersionRecord.h"
+#include "support/VersionLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* ProductNamePath = "StringFileInfo\\041103a4\\ProductName";
-
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -33,23 +32,6 @@ std::string ReadAll(const fs::path& path) {
 void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// What a lookup in the file at path sees: the block's size, then ProductName from the block.
-struct Lookup {
-    std::size_t Size;
-    std::optional<std::string> ProductName;
-    bool BlockZero;
-};
-
-Lookup LookUp(const std::string& path) {
-    Lookup result{VersionBlockSize(path), std::nullopt, true};
-    // The block is prefilled with non-zero bytes, so that "left all zero" is visible.
-    std::vector<unsigned char> block(std::max<std::size_t>(result.Size, 64), 0xAA);
-    ReadVersionBlock(path, block.data(), block.size());
-    result.BlockZero = std::all_of(block.begin(), block.end(), [](unsigned char b) { return b == 0; });
-    result.ProductName = QueryVersionValue(block.data(), block.size(), ProductNamePath);
-    return result;
 }
 
 // A copy of this test program in a folder of its own, with the places of its ELF fields.

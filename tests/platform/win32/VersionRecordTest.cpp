@@ -1,6 +1,7 @@
 // The version record through the Windows version service: this test program's own VERSIONINFO,
 // and files that carry none.
 #include "platform/VersionRecord.h"
+#include "support/VersionLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* ProductNamePath = "StringFileInfo\\041103a4\\ProductName";
-
-struct Lookup {
-    std::size_t Size;
-    std::optional<std::string> ProductName;
-    bool BlockZero;
-};
-
-// What a lookup in the file at path sees; the block is prefilled with non-zero bytes, so that
-// "left all zero" is visible.
-Lookup LookUp(const std::string& path) {
-    Lookup result{VersionBlockSize(path), std::nullopt, true};
-    std::vector<unsigned char> block(std::max<std::size_t>(result.Size, 64), 0xAA);
-    ReadVersionBlock(path, block.data(), block.size());
-    result.BlockZero = std::all_of(block.begin(), block.end(), [](unsigned char b) { return b == 0; });
-    result.ProductName = QueryVersionValue(block.data(), block.size(), ProductNamePath);
-    return result;
-}
 
 TEST(WindowsVersionRecord, OwnProgramFileCarriesTheRecord) {
     const std::string path = ProgramFilePath();

@@ -1,0 +1,17 @@
+// Finding the version record's texts among a program file's bytes, to damage a copy of it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Where the UTF-16 form of text (with its NUL unit) starts inside the program file's bytes.
+inline std::size_t FindUtf16(const std::string& bytes, const std::string& text) {
+    std::string pattern;
+    for (const char c : text) pattern += {c, '\0'};
+    pattern += {'\0', '\0'};
+    const std::size_t at = bytes.find(pattern);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(bytes.find(pattern, at + 1), std::string::npos) << text << " is not unique";
+    return at;
+}
