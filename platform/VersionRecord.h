@@ -20,11 +20,10 @@ std::size_t VersionBlockSize(const std::string& path);
 // block is left all zero bytes, and every query of it then finds nothing.
 void ReadVersionBlock(const std::string& path, void* block, std::size_t size);
 
-// Looks up a text value by its query path, the names of the nodes from the top of the block
-// separated by backslashes, such as "StringFileInfo\041103a4\ProductName". Names are matched
-// without regard to the case of ASCII letters. Gives the value's bytes as the block holds them,
-// NUL bytes included (usually ending in one), or none when a node of the path is missing,
-// the node is not a text value, or the block is malformed on the way; a block of zero bytes
-// holds nothing. Every length in the block is checked against the size before it is used.
+// Looks up a text value by its query path, such as "StringFileInfo\041103a4\ProductName",
+// matched without regard to the case of ASCII letters. Gives the value's bytes as the record
+// holds them, NUL bytes included (on Windows it ends in one), or none when the record lacks
+// that path or holds no text there; a block of zero bytes holds nothing. Nothing outside the
+// size bytes of block is read.
 std::optional<std::string> QueryVersionValue(const void* block, std::size_t size,
                                              std::string_view queryPath);

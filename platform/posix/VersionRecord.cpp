@@ -1,19 +1,24 @@
-// The version record on Linux: the ELF section ".kelvorn_version" of the program's own file.
+// The version record on Linux: the ELF section ".kelvorn_version" of the program's own file,
+// a table of text lines "key=value", each ending in LF. A key is the query path that names the
+// value, such as "StringFileInfo\041103A4\ProductName", so a lookup is one pass over the lines.
 //
 // The build adds the section after linking, as a non-loaded section like ".comment", so the
 // record is only ever read from the file, never from memory. Every field of the file is
 // distrusted: an offset or size that points outside the file means there is no record.
 #include "platform/VersionRecord.h"
 
-#include "platform/VersionBlock.h"
+#include "platform/Text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>  // ElfW: the ELF types of this machine's own class
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,13 +26,15 @@ namespace {
 
 constexpr char SectionName[] = ".kelvorn_version";  // with its NUL, as the name table holds it
 
-// A version block cannot be longer than its own 16-bit length field says.
-constexpr std::uint64_t MaxBlockBytes = 0xFFFF;
+// The program reads only its own file, which has this machine's class and byte order.
+constexpr unsigned char OwnClass = sizeof(ElfW(Addr)) == 8 ? ELFCLASS64 : ELFCLASS32;
+constexpr unsigned char OwnByteOrder = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
+
+// The record takes a few hundred bytes; a section that claims more is damaged.
+constexpr std::uint64_t MaxRecordBytes = 0xFFFF;
 
 // Section names lie in the first bytes of the name table; more is never read.
 constexpr std::uint64_t MaxNamesBytes = 0x10000;
-
-constexpr std::uint32_t SectionTypeNoBits = 8;  // SHT_NOBITS: the section has no bytes in the file
 
 // The program file, open for the duration of one lookup.
 class ProgramFile {
@@ -59,27 +66,13 @@ public:
         return true;
     }
 
+    // True when the count bytes at offset lie wholly in the file.
+    bool Holds(std::uint64_t offset, std::uint64_t count) const { return offset <= Size && count <= Size - offset; }
+
     std::uint64_t Size = 0;  // 0 when the file could not be opened or is not a regular file
 
 private:
     int Descriptor;
-};
-
-// Reads integers of the file's own byte order, whatever the machine's.
-class ElfFields {
-public:
-    explicit ElfFields(bool bigEndian) : BigEndian(bigEndian) {}
-    std::uint64_t Load(const unsigned char* bytes, int count) const {
-        std::uint64_t value = 0;
-        for (int i = 0; i < count; ++i) {
-            const unsigned char byte = BigEndian ? bytes[i] : bytes[count - 1 - i];
-            value = (value << 8) | byte;
-        }
-        return value;
-    }
-
-private:
-    bool BigEndian;
 };
 
 struct SectionPlace {
@@ -89,55 +82,40 @@ struct SectionPlace {
 
 // Where the record's bytes lie in the file; a size of 0 when there is no usable record.
 SectionPlace FindRecordSection(const ProgramFile& file) {
-    unsigned char header[64];
-    if (!file.ReadAt(0, header, 16)) return {};
-    if (std::memcmp(header, "\x7F" "ELF", 4) != 0) return {};
-    const bool wide = header[4] == 2;    // EI_CLASS: 1 for 32-bit, 2 for 64-bit files
-    if (header[4] != 1 && !wide) return {};
-    if (header[5] != 1 && header[5] != 2) return {};  // EI_DATA: 1 little-endian, 2 big-endian
-    const ElfFields fields(header[5] == 2);
-    if (!file.ReadAt(0, header, wide ? 64 : 52)) return {};
+    ElfW(Ehdr) header{};
+    if (!file.ReadAt(0, &header, sizeof header)) return {};
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return {};
+    if (header.e_ident[EI_CLASS] != OwnClass || header.e_ident[EI_DATA] != OwnByteOrder) return {};
+    const std::uint64_t entrySize = header.e_shentsize;
+    if (entrySize < sizeof(ElfW(Shdr)) || header.e_shstrndx >= header.e_shnum) return {};
 
-    const std::uint64_t tableOffset = wide ? fields.Load(header + 40, 8) : fields.Load(header + 32, 4);
-    const std::uint64_t entrySize = fields.Load(header + (wide ? 58 : 46), 2);
-    const std::uint64_t entryCount = fields.Load(header + (wide ? 60 : 48), 2);
-    const std::uint64_t namesIndex = fields.Load(header + (wide ? 62 : 50), 2);
-    const std::uint64_t neededEntrySize = wide ? 64 : 40;
-    if (entrySize < neededEntrySize || namesIndex >= entryCount) return {};
-
-    // The section table and the table of section names are each read in one go. Both have
-    // been checked to lie in the file, so neither read can ask for more than the file holds.
-    if (tableOffset > file.Size || entryCount * entrySize > file.Size - tableOffset) return {};
-    std::vector<unsigned char> table(entryCount * entrySize);
-    if (!file.ReadAt(tableOffset, table.data(), table.size())) return {};
-
-    // Only the fields used here: name, type, offset and size of a section.
-    struct Section {
-        std::uint64_t Name, Type, Offset, Size;
-    };
+    // The section table and the table of section names are each read in one go, once they
+    // have been checked to lie in the file.
+    if (!file.Holds(header.e_shoff, header.e_shnum * entrySize)) return {};
+    std::vector<unsigned char> table(header.e_shnum * entrySize);
+    if (!file.ReadAt(header.e_shoff, table.data(), table.size())) return {};
     const auto section = [&](std::uint64_t index) {
-        const unsigned char* entry = table.data() + index * entrySize;
-        return Section{fields.Load(entry, 4), fields.Load(entry + 4, 4),
-                       wide ? fields.Load(entry + 24, 8) : fields.Load(entry + 16, 4),
-                       wide ? fields.Load(entry + 32, 8) : fields.Load(entry + 20, 4)};
+        ElfW(Shdr) entry{};
+        std::memcpy(&entry, table.data() + index * entrySize, sizeof entry);
+        return entry;
     };
 
     // A program's names take a few hundred bytes; a damaged index may point at a section of
     // megabytes, of which only the start is read, as far as any name could reach.
-    const Section namesSection = section(namesIndex);
-    if (namesSection.Offset > file.Size || namesSection.Size > file.Size - namesSection.Offset) return {};
-    std::vector<char> names(std::min<std::uint64_t>(namesSection.Size, MaxNamesBytes));
-    if (!file.ReadAt(namesSection.Offset, names.data(), names.size())) return {};
+    const ElfW(Shdr) namesSection = section(header.e_shstrndx);
+    if (!file.Holds(namesSection.sh_offset, namesSection.sh_size)) return {};
+    std::vector<char> names(std::min<std::uint64_t>(namesSection.sh_size, MaxNamesBytes));
+    if (!file.ReadAt(namesSection.sh_offset, names.data(), names.size())) return {};
 
-    for (std::uint64_t index = 0; index < entryCount; ++index) {
-        const Section candidate = section(index);
-        if (candidate.Name > names.size() || names.size() - candidate.Name < sizeof SectionName) continue;
-        if (std::memcmp(names.data() + candidate.Name, SectionName, sizeof SectionName) != 0) continue;
+    for (std::uint64_t index = 0; index < header.e_shnum; ++index) {
+        const ElfW(Shdr) candidate = section(index);
+        if (candidate.sh_name > names.size() || names.size() - candidate.sh_name < sizeof SectionName) continue;
+        if (std::memcmp(names.data() + candidate.sh_name, SectionName, sizeof SectionName) != 0) continue;
 
         // The first section of that name is the record, usable or not.
-        if (candidate.Type == SectionTypeNoBits || candidate.Size > MaxBlockBytes) return {};
-        if (candidate.Offset > file.Size || candidate.Size > file.Size - candidate.Offset) return {};
-        return {candidate.Offset, candidate.Size};
+        if (candidate.sh_type == SHT_NOBITS || candidate.sh_size > MaxRecordBytes) return {};
+        if (!file.Holds(candidate.sh_offset, candidate.sh_size)) return {};
+        return {candidate.sh_offset, candidate.sh_size};
     }
     return {};
 }
@@ -163,6 +141,19 @@ void ReadVersionBlock(const std::string& path, void* block, std::size_t size) {
     std::memset(static_cast<unsigned char*>(block) + count, 0, size - count);
 }
 
+// Only whole lines count: a record cut short loses its last value rather than showing part
+// of it. A line without '=' holds nothing.
 std::optional<std::string> QueryVersionValue(const void* block, std::size_t size, std::string_view queryPath) {
-    return FindVersionBlockText(static_cast<const unsigned char*>(block), size, queryPath);
+    const std::string_view table(static_cast<const char*>(block), size);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = table.find('\n', start);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view line = table.substr(start, end - start);
+        const std::size_t equals = line.find('=');
+        if (equals != std::string_view::npos && SameText(line.substr(0, equals), queryPath)) {
+            return std::string(line.substr(equals + 1));
+        }
+        start = end + 1;
+    }
 }

@@ -8,7 +8,6 @@
 #include <elf.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -101,19 +100,18 @@ protected:
 TEST_F(ProgramCopy, IntactCopyCarriesTheRecord) {
     const Lookup lookup = LookUp(Copy.string());
     EXPECT_EQ(lookup.Size, Record.sh_size);
-    EXPECT_EQ(lookup.ProductName, std::string("Kelvorn") + '\0');
+    EXPECT_EQ(lookup.ProductName, "Kelvorn");
     EXPECT_EQ(LookUp(ProgramFilePath()).ProductName, lookup.ProductName);
 }
 
 TEST_F(ProgramCopy, EveryLookupReadsTheFileAfresh) {
-    ASSERT_EQ(LookUp(Copy.string()).ProductName, std::string("Kelvorn") + '\0');
+    ASSERT_EQ(LookUp(Copy.string()).ProductName, "Kelvorn");
     std::string changed = Original;
-    const std::string from("K\0e\0l\0v\0o\0r\0n\0\0\0", 16), to("K\0e\0l\0v\0i\0r\0n\0\0\0", 16);
-    const std::size_t at = changed.find(from, Record.sh_offset);
+    const std::size_t at = changed.find("ProductName=Kelvorn\n", Record.sh_offset);
     ASSERT_LT(at, Record.sh_offset + Record.sh_size);
-    changed.replace(at, to.size(), to);
+    changed[at + 16] = 'i';
     WriteAll(Copy, changed);
-    EXPECT_EQ(LookUp(Copy.string()).ProductName, std::string("Kelvirn") + '\0');
+    EXPECT_EQ(LookUp(Copy.string()).ProductName, "Kelvirn");
 }
 
 TEST_F(ProgramCopy, DamagedFileHasNoRecord) {
@@ -136,7 +134,7 @@ TEST_F(ProgramCopy, DamagedFileHasNoRecord) {
          [&] { Patch<Elf64_Word>(record + offsetof(Elf64_Shdr, sh_name), 0xFFFFFFF0); }},
         {"record past the end", [&] { Patch<Elf64_Off>(record + offsetof(Elf64_Shdr, sh_offset), fileSize - 4); }},
         {"record wraps around", [&] { Patch<Elf64_Off>(record + offsetof(Elf64_Shdr, sh_offset), ~Elf64_Off{0}); }},
-        {"record larger than a block can be", [&] { Patch<Elf64_Xword>(record + offsetof(Elf64_Shdr, sh_size), 0x10000); }},
+        {"record of 64 KiB", [&] { Patch<Elf64_Xword>(record + offsetof(Elf64_Shdr, sh_size), 0x10000); }},
         {"record larger than the file", [&] { Patch<Elf64_Xword>(record + offsetof(Elf64_Shdr, sh_size), ~Elf64_Xword{0}); }},
         {"record without bytes in the file", [&] { Patch<Elf64_Word>(record + offsetof(Elf64_Shdr, sh_type), SHT_NOBITS); }},
     };
@@ -190,38 +188,5 @@ TEST_F(ProgramCopy, RandomDamageToTheFileStaysInBounds) {
         }
     }
 }
-
-#ifdef KELVORN_WINDRES
-// The resource compiler of the Windows build, given the script made from the same values,
-// lays out the very bytes that the Linux program file carries.
-TEST_F(ProgramCopy, RecordHasTheLayoutOfTheWindowsResource) {
-    const fs::path resources = Folder / "kelvorn.res";
-    const std::string command = std::string("\"" KELVORN_WINDRES "\" -O res -i \"" KELVORN_VERSION_RC "\" -o \"") +
-                                resources.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
-    // A .res file is a run of resources, each a header (data size, header size, type, name,
-    // ..., language) and its data, every one starting on a 4-byte boundary.
-    const std::string res = ReadAll(resources);
-    bool found = false;
-    for (std::size_t at = 0; at + 32 <= res.size() && !found;) {
-        std::uint32_t dataSize = 0, headerSize = 0;
-        std::uint16_t typeMark = 0, type = 0, language = 0;
-        std::memcpy(&dataSize, res.data() + at, 4);
-        std::memcpy(&headerSize, res.data() + at + 4, 4);
-        std::memcpy(&typeMark, res.data() + at + 8, 2);
-        std::memcpy(&type, res.data() + at + 10, 2);
-        std::memcpy(&language, res.data() + at + headerSize - 10, 2);
-        ASSERT_LE(std::size_t{headerSize} + dataSize, res.size() - at);
-        if (typeMark == 0xFFFF && type == 16) {  // RT_VERSION
-            found = true;
-            EXPECT_EQ(language, 0x0411);
-            EXPECT_EQ(res.substr(at + headerSize, dataSize), Original.substr(Record.sh_offset, Record.sh_size));
-        }
-        at = (at + headerSize + dataSize + 3) & ~std::size_t{3};
-    }
-    EXPECT_TRUE(found) << "no version resource in " << resources;
-}
-#endif
 
 }  // namespace
