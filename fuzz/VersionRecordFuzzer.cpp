@@ -1,19 +1,27 @@
 // Fuzzes the version-record lookup on arbitrary program-file bytes: finding the record's
-// section in the file, reading the block and querying it, as GetVersionString does for each
+// section in the file, reading the record and querying it, as GetVersionString does for each
 // of VersionKeys, but on a file the harness writes (GetVersionString reads its own program).
 //
 // Input: byte 0 chooses the form. Even: the rest is the whole program file. Odd: byte 1 is
-// the length of a query path that follows, and the rest is a version block that the harness
-// wraps in a small 64-bit ELF file as the ".kelvorn_version" section; that block is queried
-// by that path too, and must be found and read back exactly.
+// the length of a query path that follows, and the rest is a record (a table of "key=value"
+// lines) that the harness wraps in a small ELF file of this machine's kind as the
+// ".kelvorn_version" section; that record is queried by that path too, and must be found and
+// read back exactly.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <elf.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
 
 #include "app/Usage.h"
 #include "platform/VersionRecord.h"
@@ -22,7 +30,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-constexpr std::size_t MaxBlockBytes = 0xFFFF;
+constexpr std::size_t MaxRecordBytes = 0xFFFF;
 
 void Require(bool condition, const char* what) {
     if (condition) return;
@@ -30,39 +38,46 @@ void Require(bool condition, const char* what) {
     std::abort();
 }
 
-void Put(Bytes& file, std::size_t at, std::uint64_t value, int count) {
-    for (int i = 0; i < count; ++i) file[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+template <typename T>
+void Put(Bytes& file, std::size_t at, const T& value) {
+    std::memcpy(file.data() + at, &value, sizeof value);
 }
 
-// A relocatable 64-bit little-endian ELF file with three sections: none, the record, and the
-// section names.
-Bytes WrapInElf(const Bytes& block) {
+// A relocatable ELF file with three sections: none, the record, and the section names.
+Bytes WrapInElf(const Bytes& record) {
     static const char Names[] = "\0.kelvorn_version\0.shstrtab";  // with the final NUL: 28 bytes
-    const std::size_t blockAt = 64;
-    const std::size_t namesAt = blockAt + block.size();
+    const std::size_t recordAt = sizeof(ElfW(Ehdr));
+    const std::size_t namesAt = recordAt + record.size();
     const std::size_t tableAt = (namesAt + sizeof Names + 7) / 8 * 8;
-    Bytes file(tableAt + 3 * 64, 0);
-    const unsigned char identity[] = {0x7F, 'E', 'L', 'F', 2, 1, 1};
-    std::copy(std::begin(identity), std::end(identity), file.begin());
-    Put(file, 16, 1, 2);         // relocatable
-    Put(file, 18, 62, 2);        // x86-64
-    Put(file, 20, 1, 4);         // version
-    Put(file, 40, tableAt, 8);   // section table
-    Put(file, 52, 64, 2);        // header size
-    Put(file, 58, 64, 2);        // section entry size
-    Put(file, 60, 3, 2);         // sections
-    Put(file, 62, 2, 2);         // the names are section 2
-    std::copy(block.begin(), block.end(), file.begin() + static_cast<std::ptrdiff_t>(blockAt));
+    Bytes file(tableAt + 3 * sizeof(ElfW(Shdr)), 0);
+
+    ElfW(Ehdr) header{};
+    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+    header.e_ident[EI_CLASS] = sizeof(ElfW(Addr)) == 8 ? ELFCLASS64 : ELFCLASS32;
+    header.e_ident[EI_DATA] = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
+    header.e_ident[EI_VERSION] = EV_CURRENT;
+    header.e_type = ET_REL;
+    header.e_version = EV_CURRENT;
+    header.e_shoff = tableAt;
+    header.e_ehsize = sizeof header;
+    header.e_shentsize = sizeof(ElfW(Shdr));
+    header.e_shnum = 3;
+    header.e_shstrndx = 2;
+    Put(file, 0, header);
+
+    std::copy(record.begin(), record.end(), file.begin() + static_cast<std::ptrdiff_t>(recordAt));
     std::copy(std::begin(Names), std::end(Names), file.begin() + static_cast<std::ptrdiff_t>(namesAt));
-    const std::size_t record = tableAt + 64, names = tableAt + 128;
-    Put(file, record, 1, 4);                // name ".kelvorn_version"
-    Put(file, record + 4, 1, 4);            // bytes in the file
-    Put(file, record + 24, blockAt, 8);
-    Put(file, record + 32, block.size(), 8);
-    Put(file, names, 18, 4);                // name ".shstrtab"
-    Put(file, names + 4, 3, 4);             // a string table
-    Put(file, names + 24, namesAt, 8);
-    Put(file, names + 32, sizeof Names, 8);
+    ElfW(Shdr) section{};
+    section.sh_name = 1;  // ".kelvorn_version"
+    section.sh_type = SHT_PROGBITS;
+    section.sh_offset = recordAt;
+    section.sh_size = record.size();
+    Put(file, tableAt + sizeof section, section);
+    section.sh_name = 18;  // ".shstrtab"
+    section.sh_type = SHT_STRTAB;
+    section.sh_offset = namesAt;
+    section.sh_size = sizeof Names;
+    Put(file, tableAt + 2 * sizeof section, section);
     return file;
 }
 
@@ -88,9 +103,12 @@ private:
     int Descriptor;
 };
 
-void CheckQuery(const Bytes& block, const std::string& query) {
-    const std::optional<std::string> value = QueryVersionValue(block.data(), block.size(), query);
-    if (value) Require(value->size() <= block.size(), "a value longer than its block");
+// A value found is the rest of a whole line of the record.
+void CheckQuery(const Bytes& record, const std::string& query) {
+    const std::optional<std::string> value = QueryVersionValue(record.data(), record.size(), query);
+    if (!value) return;
+    const std::string_view text(reinterpret_cast<const char*>(record.data()), record.size());
+    Require(text.find('=' + *value + '\n') != std::string_view::npos, "a value that is not the rest of a line");
 }
 
 }  // namespace
@@ -99,28 +117,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     const bool wrapped = data[0] % 2 == 1;
     std::string query;
-    Bytes block;
+    Bytes record;
     Bytes file;
     if (wrapped) {
         const std::size_t queryLength = std::min<std::size_t>(data[1], size - 2);
         query.assign(reinterpret_cast<const char*>(data) + 2, queryLength);
-        block.assign(data + 2 + queryLength, data + size);
-        file = WrapInElf(block);
+        record.assign(data + 2 + queryLength, data + size);
+        file = WrapInElf(record);
     } else {
         file.assign(data + 1, data + size);
     }
     const MemoryFile program(file);
 
-    const std::size_t blockSize = VersionBlockSize(program.Path);
-    Require(blockSize <= MaxBlockBytes && blockSize <= file.size(), "a block size beyond its bounds");
+    const std::size_t recordSize = VersionBlockSize(program.Path);
+    Require(recordSize <= MaxRecordBytes && recordSize <= file.size(), "a record size beyond its bounds");
     if (wrapped) {
-        Require(blockSize == (block.size() <= MaxBlockBytes ? block.size() : 0), "the wrapped block not found");
+        Require(recordSize == (record.size() <= MaxRecordBytes ? record.size() : 0), "the wrapped record not found");
     }
-    if (blockSize == 0) return 0;
+    if (recordSize == 0) return 0;
 
-    Bytes read(blockSize, 0xA5);
+    Bytes read(recordSize, 0xA5);
     ReadVersionBlock(program.Path, read.data(), read.size());
-    if (wrapped) Require(read == block, "the wrapped block not read back");
+    if (wrapped) Require(read == record, "the wrapped record not read back");
     for (const std::string_view key : VersionKeys) {
         CheckQuery(read, "StringFileInfo\\041103a4\\" + std::string(key));
     }
