@@ -30,7 +30,7 @@ constexpr char SectionName[] = ".kelvorn_version";  // with its NUL, as the name
 constexpr unsigned char OwnClass = sizeof(ElfW(Addr)) == 8 ? ELFCLASS64 : ELFCLASS32;
 constexpr unsigned char OwnByteOrder = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
 
-// The record takes a few hundred bytes; a section that claims more is damaged.
+// The record takes a few hundred bytes; a section of 64 KiB or more is damaged.
 constexpr std::uint64_t MaxRecordBytes = 0xFFFF;
 
 // Section names lie in the first bytes of the name table; more is never read.
@@ -53,7 +53,7 @@ public:
 
     // True when all count bytes at offset lie in the file and were read.
     bool ReadAt(std::uint64_t offset, void* buffer, std::uint64_t count) const {
-        if (offset > Size || count > Size - offset) return false;
+        if (!Holds(offset, count)) return false;
         auto* bytes = static_cast<unsigned char*>(buffer);
         while (count > 0) {
             const ssize_t got = pread(Descriptor, bytes, count, static_cast<off_t>(offset));
