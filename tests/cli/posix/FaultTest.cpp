@@ -56,13 +56,14 @@ const ReplacementCase ReplacementCases[] = {
          fs::create_symlink("/dev/null", plain);
      },
      CannotOpen("plain"), 1, NoOutput},
-    // The pass reads what it opened, from its first byte to its last.
+    // The pass reads what it opened, from its first byte to its last; at a terminal the run
+    // ends with a line end after the bar.
     {"OtherFile",
      [](const fs::path& plain) {
          WriteFileBytes(plain.parent_path() / "other", PatternBytes(3000, 2));
          fs::rename(plain.parent_path() / "other", plain);
      },
-     Frame + Stars(1), 0, 3000},
+     Frame + Stars(1) + "\r\n", 0, 3000},
 };
 
 class InputReplaced : public testing::TestWithParam<ReplacementCase> {};
