@@ -3,7 +3,9 @@
 
 #include <exception>
 #include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/JobParameters.h"
 #include "app/Usage.h"
@@ -26,9 +28,23 @@ void ReportFailure(std::string_view message) noexcept {
     }
 }
 
+// Only as the first argument, and only spelt exactly so: in any other place these words keep
+// their meaning as a mode word, a path or a key.
+bool AsksForHelp(std::string_view word) { return word == "--help" || word == "-h" || word == "-?" || word == "/?"; }
+bool AsksForVersion(std::string_view word) { return word == "--version"; }
+
 int RunJob() noexcept {
     try {
-        if (ProgramArguments().empty()) ShowUsage();
+        const std::vector<std::string>& arguments = ProgramArguments();
+        if (arguments.empty()) ShowUsage();
+        if (!arguments.empty() && AsksForHelp(arguments[0])) {
+            ShowUsage();
+            return 0;
+        }
+        if (!arguments.empty() && AsksForVersion(arguments[0])) {
+            ShowVersion();
+            return 0;
+        }
         GatherJobParameters();
         CipherFile(Job.CipherMode, Job.PassKey, Job.InputFileName, Job.OutputFileName);
         if (Job.CopyTimeStamp) {
