@@ -171,6 +171,7 @@ TEST_P(FileSystemWithoutLocks, UsesTheFilesUnlockedButStillRefusesTheInputAsOutp
     LaunchOptions options;
     options.Wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock",
                        "-e", std::string("inject=flock:error=") + c.Error};
+    options.Environment.push_back("ASAN_OPTIONS=detect_leaks=0");  // a leak check cannot run traced
 
     RunningKelvorn job({"e", "plain", "out", "key"}, folder.Path(), options);
     const RunResult jobResult = job.Finish();
