@@ -36,21 +36,23 @@ bool AsksForVersion(std::string_view word) { return word == "--version"; }
 int RunJob() noexcept {
     try {
         const std::vector<std::string>& arguments = ProgramArguments();
-        if (arguments.empty()) ShowUsage();
-        if (!arguments.empty() && AsksForHelp(arguments[0])) {
+        const std::string_view first = arguments.empty() ? std::string_view() : arguments[0];
+        if (AsksForHelp(first)) {
             ShowUsage();
             return 0;
         }
-        if (!arguments.empty() && AsksForVersion(arguments[0])) {
+        if (AsksForVersion(first)) {
             ShowVersion();
             return 0;
         }
+        if (arguments.empty()) ShowUsage();
         GatherJobParameters();
         CipherFile(Job.CipherMode, Job.PassKey, Job.InputFileName, Job.OutputFileName);
         if (Job.CopyTimeStamp) {
             SetFileTimeStamp(Job.OutputFileName, GetFileTimeStamp(Job.InputFileName));
         }
-        // Nothing follows the bar: the star line stays without a line end.
+        // Nothing follows the bar: the star line stays without a line end (at a terminal the
+        // console may end it on the way out, for the shell that comes next).
         return 0;
     } catch (const Exception& failure) {
         ReportFailure(failure.Message);
