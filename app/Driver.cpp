@@ -3,7 +3,9 @@
 
 #include <exception>
 #include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/JobParameters.h"
 #include "app/Usage.h"
@@ -26,15 +28,31 @@ void ReportFailure(std::string_view message) noexcept {
     }
 }
 
+// Only as the first argument, and only spelt exactly so: in any other place these words keep
+// their meaning as a mode word, a path or a key.
+bool AsksForHelp(std::string_view word) { return word == "--help" || word == "-h" || word == "-?" || word == "/?"; }
+bool AsksForVersion(std::string_view word) { return word == "--version"; }
+
 int RunJob() noexcept {
     try {
-        if (ProgramArguments().empty()) ShowUsage();
+        const std::vector<std::string>& arguments = ProgramArguments();
+        const std::string_view first = arguments.empty() ? std::string_view() : arguments[0];
+        if (AsksForHelp(first)) {
+            ShowUsage();
+            return 0;
+        }
+        if (AsksForVersion(first)) {
+            ShowVersion();
+            return 0;
+        }
+        if (arguments.empty()) ShowUsage();
         GatherJobParameters();
         CipherFile(Job.CipherMode, Job.PassKey, Job.InputFileName, Job.OutputFileName);
         if (Job.CopyTimeStamp) {
             SetFileTimeStamp(Job.OutputFileName, GetFileTimeStamp(Job.InputFileName));
         }
-        // Nothing follows the bar: the star line stays without a line end.
+        // Nothing follows the bar: the star line stays without a line end (at a terminal the
+        // console may end it on the way out, for the shell that comes next).
         return 0;
     } catch (const Exception& failure) {
         ReportFailure(failure.Message);

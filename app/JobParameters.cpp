@@ -14,12 +14,15 @@
 //    soon as it is copied. The recorded arguments are wiped once the job is gathered.
 #include "app/JobParameters.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "fileops/CipherFile.h"
 #include "platform/Console.h"
 #include "platform/Exception.h"
 #include "platform/FileTimes.h"
+#include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
 #include "platform/Wipe.h"
@@ -34,8 +37,8 @@ JobParameters::~JobParameters() {
 
 namespace {
 
-// The full-width colon at the end is the two cp932 bytes 0x81 0x46.
-constexpr char ModePrompt[] = "command ( E: Encryption  D: Decryption  Q: Quit )\x81\x46";
+// Ends in a full-width colon, in the console's character set.
+constexpr char ModePromptText[] = "command ( E: Encryption  D: Decryption  Q: Quit )";
 constexpr char InputFilePrompt[] = "input file (press enter to quit):";
 constexpr char OutputFilePrompt[] = "output file (press enter to quit):";
 constexpr char KeyPrompt[] = "key (press enter to quit):";
@@ -43,7 +46,7 @@ constexpr char KeyPrompt[] = "key (press enter to quit):";
 constexpr char CommandUnknown[] = "  - command unknown.\r\n";
 constexpr char InputFileNotFound[] = "  - input file %s not found";
 
-ConsoleAnswer Ask(const char* prompt) {
+ConsoleAnswer Ask(std::string_view prompt) {
     WriteConsoleBytes(prompt);
     FlushConsole();
     return ReadConsoleLine();
@@ -67,8 +70,9 @@ void GatherMode(const std::vector<std::string>& arguments) {
         }
         return;
     }
+    const std::string modePrompt = ModePromptText + std::string(Messages::FullWidthColon);
     for (;;) {
-        const ConsoleAnswer answer = Ask(ModePrompt);
+        const ConsoleAnswer answer = Ask(modePrompt);
         const std::string word = UpperCase(answer.Text);
         if (word == "Q") EndProcess(0);
         if (word == "E" || word == "D") {

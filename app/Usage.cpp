@@ -42,14 +42,23 @@ std::string GetVersionString(std::string_view key) {
     return result;
 }
 
-void ShowUsage() {
+namespace {
+
+// "<product>: Release <version>" and "<copyright> <web address>", each with its line end.
+std::string ReleaseLines() {
     const std::string productName = GetVersionString("ProductName");
     const std::string productVersion = GetVersionString("ProductVersion");
     const std::string legalCopyright = GetVersionString("LegalCopyright");
     const std::string comments = GetVersionString("Comments");
+    return FormatText("%s: Release %s\r\n%s %s\r\n", {productName, productVersion, legalCopyright, comments});
+}
 
-    WriteConsoleLine(FormatText("\r\n%s: Release %s\r\n%s %s\r\n",
-                                {productName, productVersion, legalCopyright, comments}));
+}  // namespace
+
+void ShowVersion() { WriteConsoleBytes(ReleaseLines()); }
+
+void ShowUsage() {
+    WriteConsoleLine("\r\n" + ReleaseLines());
     for (const std::string_view line : UsageLines) WriteConsoleLine(line);
     WriteConsoleLine("\r\n");
 }

@@ -24,3 +24,6 @@ std::string GetVersionString(std::string_view key);
 // "<copyright> <web address>", an empty line, the four usage lines, and two empty lines.
 // A failed write raises the console's I/O error.
 void ShowUsage();
+
+// Writes the banner's two lines of name and release, and of notice and web address.
+void ShowVersion();

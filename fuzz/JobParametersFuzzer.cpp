@@ -15,13 +15,15 @@
 #include "fuzz/ScriptedProcess.h"
 #include "platform/Exception.h"
 #include "platform/FileTimes.h"
+#include "platform/Messages.h"
 #include "platform/Text.h"
 #include "platform/Wipe.h"
 
 namespace {
 
 constexpr char CommandUnknown[] = "  - command unknown.\r\n";
-constexpr char ModePrompt[] = "command ( E: Encryption  D: Decryption  Q: Quit )\x81\x46";
+const std::string ModePrompt =
+    "command ( E: Encryption  D: Decryption  Q: Quit )" + std::string(Messages::FullWidthColon);
 constexpr char InputFilePrompt[] = "input file (press enter to quit):";
 constexpr char OutputFilePrompt[] = "output file (press enter to quit):";
 constexpr char KeyPrompt[] = "key (press enter to quit):";

@@ -17,12 +17,26 @@ constexpr std::size_t OutputBufferSize = 4096;
 class ConsoleOutput {
 public:
     void Write(std::string_view text) {
+        if (!text.empty()) AtLineStart = text.back() == '\n';
         Pending.append(text);
         if (Terminal || Pending.size() >= OutputBufferSize) Deliver();
     }
 
     void Flush() {
         if (Terminal) Deliver();
+    }
+
+    // An answer ended by Enter leaves the cursor at the start of the next line, where the
+    // terminal echoed it; one ended by the end of input leaves it where it was.
+    void AnswerRead(bool endedByLineEnd) {
+        if (endedByLineEnd) AtLineStart = true;
+    }
+
+    // The last delivery of the run. A terminal's next user, the shell's prompt, gets a line
+    // of its own where the system expects that.
+    void Close() {
+        if (Terminal && !AtLineStart && TerminalRunEndsOnNewLine()) Write("\r\n");
+        Deliver();
     }
 
     // Text that cannot be delivered is dropped, so a broken output reports once per write
@@ -41,6 +55,7 @@ public:
 
 private:
     const bool Terminal = StandardOutputIsTerminal();
+    bool AtLineStart = true;
     std::string Pending;
 };
 
@@ -71,7 +86,7 @@ void FlushConsole() { Output().Flush(); }
 
 bool CloseConsole() noexcept {
     try {
-        Output().Deliver();
+        Output().Close();
         return true;
     } catch (const Exception&) {
         return false;
@@ -81,5 +96,6 @@ bool CloseConsole() noexcept {
 ConsoleAnswer ReadConsoleLine() {
     ConsoleAnswer answer;
     answer.Text = Input().ReadAnswer(answer.InputEnded);
+    Output().AnswerRead(!answer.InputEnded);
     return answer;
 }

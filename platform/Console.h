@@ -16,7 +16,9 @@ void WriteConsoleLine(std::string_view text);
 // the text waits for a full buffer or the end of the run, as everywhere else.
 void FlushConsole();
 
-// Delivers all text written so far. Called on every way out; false when that failed.
+// Delivers all text written so far. Called on every way out; false when that failed. Where
+// the system wants it (TerminalRunEndsOnNewLine), a run that leaves the cursor of a terminal
+// inside a line (after the bar, or after an answer ended by the end of input) ends it first.
 bool CloseConsole() noexcept;
 
 struct ConsoleAnswer {

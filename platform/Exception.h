@@ -10,5 +10,5 @@ public:
     explicit Exception(std::string message) : Message(std::move(message)) {}
     const char* what() const noexcept override { return Message.c_str(); }
 
-    std::string Message;  // cp932 bytes, printed unchanged; may itself end in CR LF
+    std::string Message;  // bytes in the console's character set, printed unchanged; may end in CR LF
 };

@@ -9,7 +9,7 @@ class TFileStream {
 public:
     enum class Access {
         OpenRead,  // an existing regular file, read only; anything else fails to open
-        Create,    // read and write; created when missing, else cut to length 0
+        Create,    // written only; created when missing, else cut to length 0 if it is a file
     };
 
     // Opens path and holds it, so no other open of the same file, by this process or

@@ -17,6 +17,10 @@ std::size_t WriteStandardOutput(const char* bytes, std::size_t count);
 // A failure raises "I/O エラー (%d)" with the system's error code.
 std::size_t ReadStandardInput(char* buffer, std::size_t size);
 
+// Whether a run that leaves the cursor inside a line of a terminal ends with a line end, so
+// that the shell's prompt starts a line of its own.
+bool TerminalRunEndsOnNewLine();
+
 // How Enter reaches the program on this system.
 LineEndRule ConsoleLineEndRule();
 

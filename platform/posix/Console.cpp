@@ -30,5 +30,9 @@ std::size_t ReadStandardInput(char* buffer, std::size_t size) {
     }
 }
 
+// A shell here prints its prompt where the cursor stands, unlike a Windows command processor,
+// which moves to a new line first.
+bool TerminalRunEndsOnNewLine() { return true; }
+
 // A terminal delivers Enter as LF, and text files here end their lines with LF.
 LineEndRule ConsoleLineEndRule() { return LineEndRule::CarriageReturnOrLineFeed; }

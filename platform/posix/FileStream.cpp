@@ -37,6 +37,43 @@ void Release(const FileIdentity& identity) {
     if (found != held.end()) held.erase(found);
 }
 
+// Only a lock that someone else holds refuses a file. Some file systems cannot lock at all
+// (NFS and CIFS mounts where flock fails with ENOLCK, EBADF or EOPNOTSUPP): there the file
+// is used unlocked, and the identity check above still keeps the input from being the output.
+bool LockedElsewhere(int descriptor) {
+    return ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// The output is opened for writing only, so that a FIFO waits for a reader and learns when
+// the reader leaves, as with any other writer. It is not cut here: it may turn out to be the
+// input under another name. created tells whether this open made the file.
+int OpenOutput(const std::string& path, bool& created) {
+    created = false;
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor == -1 && errno == ENOENT) {
+        // A missing name is made, with 0666 less the umask. A name that appeared meanwhile,
+        // or a symbolic link that leads nowhere yet, counts as found.
+        descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = descriptor != -1;
+        if (descriptor == -1 && errno == EEXIST) {
+            descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        }
+    }
+    return descriptor;
+}
+
+// Whether the output is the very file or pipe that standard output writes to: the console
+// text would be mixed into the data. A terminal or /dev/null may take both.
+bool IsConsoleFile(const struct stat& output) {
+    struct stat console {};
+    return (S_ISREG(output.st_mode) || S_ISFIFO(output.st_mode)) && ::fstat(STDOUT_FILENO, &console) == 0 &&
+           console.st_dev == output.st_dev && console.st_ino == output.st_ino;
+}
+
+// A regular file that grants nobody write access refuses to be overwritten, by root too, as a
+// read-only file does on Windows.
+bool IsReadOnly(const struct stat& file) { return S_ISREG(file.st_mode) && (file.st_mode & 0222) == 0; }
+
 }  // namespace
 
 struct TFileStream::NativeFile {
@@ -58,20 +95,22 @@ TFileStream::TFileStream(const std::string& path, Access access) : File(std::mak
         throw Exception(FormatText(create ? Messages::CannotCreateFile : Messages::CannotOpenFile, path));
     };
 
-    // The output is opened without O_TRUNC: it may turn out to be the input under another
-    // name, and is cut to length 0 only once it is known not to be and is locked.
     // The input passed the existence test, but its name may lead elsewhere by now: a FIFO
     // would hold the open until someone writes into it (O_NONBLOCK returns at once), and a
     // device may never end. Only a regular file is read, as the descriptor shows it.
-    const int flags = create ? (O_RDWR | O_CREAT) : (O_RDONLY | O_NONBLOCK);
-    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    bool created = false;
+    const int descriptor =
+        create ? OpenOutput(path, created) : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor == -1) fail();
 
     struct stat status {};
-    const bool unusable = ::fstat(descriptor, &status) != 0 ||
-                          (create ? S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode)) ||
-                          (!create && ::fcntl(descriptor, F_SETFL, 0) != 0);  // reads block again
-    if (unusable || IsHeld({status.st_dev, status.st_ino}) || ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const bool unusable =
+        ::fstat(descriptor, &status) != 0 ||
+        (create ? S_ISDIR(status.st_mode) || IsConsoleFile(status) || (!created && IsReadOnly(status))
+                : !S_ISREG(status.st_mode) || ::fcntl(descriptor, F_SETFL, 0) != 0);  // reads block again
+    // A character device such as /dev/null is shared by nature: it is written unlocked.
+    const bool lockable = !S_ISCHR(status.st_mode);
+    if (unusable || IsHeld({status.st_dev, status.st_ino}) || (lockable && LockedElsewhere(descriptor))) {
         ::close(descriptor);
         fail();
     }

@@ -41,5 +41,8 @@ std::size_t ReadStandardInput(char* buffer, std::size_t size) {
     RaiseInOutError(static_cast<long>(code));
 }
 
+// The command processor moves to a new line before its next prompt.
+bool TerminalRunEndsOnNewLine() { return false; }
+
 // Enter reaches a Windows program as CR LF; an LF alone belongs to the answer.
 LineEndRule ConsoleLineEndRule() { return LineEndRule::CarriageReturn; }

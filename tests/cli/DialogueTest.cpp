@@ -66,6 +66,19 @@ const DialogueCase DialogueCases[] = {
      false},
     {"KeyOfOneBlank", {"e", "plain", "out", " "}, "", Stars1000, 0, true},
     {"TimeStampSwitchAsOutputName", {"e", "plain", "-ts"}, "key" + Enter(), KeyPrompt + Stars1000, 0, false},
+    // Help and version words count only as the first argument, spelt exactly so; the rest of
+    // the command line is ignored then, and nothing is asked.
+    {"LongHelp", {"--help"}, "e" + Enter(), RecordBanner, 0, false},
+    {"ShortHelp", {"-h", "plain", "out", "key"}, "", RecordBanner, 0, false},
+    {"QuestionMarkHelp", {"-?"}, "", RecordBanner, 0, false},
+    {"SlashQuestionMarkHelp", {"/?", "e"}, "", RecordBanner, 0, false},
+    {"Version", {"--version", "e", "plain", "out", "key"}, "", "Kelvorn: Release 1.20\r\n" + RecordNotice + "\r\n", 0,
+     false},
+    {"HelpWordIsAnUnknownMode", {"help"}, "", CommandUnknown, 1, false},
+    {"CapitalHelpIsAnUnknownMode", {"--HELP"}, "", CommandUnknown, 1, false},
+    {"VersionWordIsAnUnknownMode", {"-v"}, "", CommandUnknown, 1, false},
+    {"HelpAsInputNameIsAFileName", {"e", "--help", "out", "key"}, "", InputNotFound("--help"), 1, false},
+    {"HelpAsOutputNameIsAFileName", {"e", "plain", "--version", "key"}, "", Stars1000, 0, false},
 };
 
 class Dialogue : public testing::TestWithParam<DialogueCase> {};

@@ -44,4 +44,17 @@ inline const std::string WriteError =
 // "I/O エラー (%d)", %d the system's error code
 inline std::string InOutError(int code) { return "I/O \x83G\x83\x89\x81[ (" + std::to_string(code) + ")\r\n"; }
 
+// The texts above that are not ASCII, as a console in a UTF-8 locale shows them.
+namespace Utf8 {
+
+inline const std::string ModePrompt = "command ( E: Encryption  D: Decryption  Q: Quit )\uFF1A";
+inline std::string CannotOpen(const std::string& name) { return "\u30D5\u30A1\u30A4\u30EB " + name + " \u306F\u958B\u3051\u307E\u305B\u3093\r\n"; }
+inline std::string CannotCreate(const std::string& name) {
+    return "\u30D5\u30A1\u30A4\u30EB " + name + " \u3092\u4F5C\u6210\u3067\u304D\u307E\u305B\u3093\r\n";
+}
+inline const std::string WriteError = "\u30B9\u30C8\u30EA\u30FC\u30E0\u3078\u306E\u66F8\u304D\u8FBC\u307F\u30A8\u30E9\u30FC\r\n";
+inline std::string InOutError(int code) { return "I/O \u30A8\u30E9\u30FC (" + std::to_string(code) + ")\r\n"; }
+
+}  // namespace Utf8
+
 }  // namespace Expected

@@ -10,11 +10,18 @@ struct RunResult {
     std::string Output;  // every byte written to standard output
 };
 
+// The locale that the command-line tests give the program unless they name their own: its
+// texts are then the cp932 bytes of Expected.h, as on Windows, where they always are.
+inline const std::string ShiftJisLocale = "LC_ALL=ja_JP.SJIS";
+
 struct RunOptions {
     std::string Input;              // fed to standard input, which then ends
     bool CloseOutputEarly = false;  // standard output is a pipe that nobody reads
     long FileSizeLimit = -1;        // bytes a file may grow to (RLIMIT_FSIZE), -1 for none
     std::filesystem::path Program = {};  // a copy of the program to run instead; empty: the built one
+    // NAME=value settings added to the test's own environment (POSIX), after LC_ALL, LC_CTYPE
+    // and LANG are cleared.
+    std::vector<std::string> Environment = {ShiftJisLocale};
 };
 
 // What the Enter key sends a program: LF from a POSIX terminal, CR LF from a Windows console.

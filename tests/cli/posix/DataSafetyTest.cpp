@@ -1,6 +1,7 @@
 // Runs that must fail without harming the user's files, and outputs that are not files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,10 +53,8 @@ TEST(BadOutput, MissingFolderOrFolderOrReadOnlyFileCannotBeCreated) {
     fs::create_directory(folder / "folder");
     WriteFileBytes(folder / "locked", "keep");
     fs::permissions(folder / "locked", fs::perms::owner_read);
-    const bool root = ::geteuid() == 0;  // root writes into read-only files all the same
 
     for (const std::string output : {"missing/out", "folder", "locked"}) {
-        if (output == "locked" && root) continue;
         const RunResult result = RunKelvorn({"e", "plain", output, "key"}, folder.Path());
         EXPECT_EQ(result.Output, CannotCreate(output)) << output;
         EXPECT_EQ(result.Status, 1);
@@ -63,6 +62,55 @@ TEST(BadOutput, MissingFolderOrFolderOrReadOnlyFileCannotBeCreated) {
     EXPECT_FALSE(fs::exists(folder / "missing"));
     EXPECT_EQ(ReadFileBytes(folder / "plain"), "text");
 }
+
+struct PermissionCase {
+    const char* Name;
+    fs::perms Mode;
+    bool Refused;
+};
+
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.Name; }
+
+// Read-only means no write bit for anyone; one write bit anywhere makes the file writable
+// for whoever the system lets write it.
+const PermissionCase PermissionCases[] = {
+    {"ReadForAll", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+    {"ReadForOwner", fs::perms::owner_read, true},
+    {"ReadAndExecute", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_exec, true},
+    {"NoBits", fs::perms::none, true},
+    {"WriteForOwnerOnly", fs::perms::owner_write, false},
+};
+
+class ReadOnlyOutput : public testing::TestWithParam<PermissionCase> {};
+
+// As on Windows, where a read-only file refuses even an administrator: root included.
+TEST_P(ReadOnlyOutput, IsRefusedForAnyUserAndLeftUntouched) {
+    const PermissionCase& c = GetParam();
+    if (!c.Refused && ::geteuid() != 0) GTEST_SKIP() << "only root opens a file that grants only its owner writing";
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", PatternBytes(20000));
+    WriteFileBytes(folder / "out", "keep");
+    const auto written = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(folder / "out", written);
+    fs::permissions(folder / "out", c.Mode);
+
+    const RunResult result = RunKelvorn({"e", "plain", "out", "key"}, folder.Path());
+
+    fs::permissions(folder / "out", fs::perms::owner_all);
+    if (c.Refused) {
+        EXPECT_EQ(result.Output, CannotCreate("out"));
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(ReadFileBytes(folder / "out"), "keep");
+        EXPECT_EQ(fs::last_write_time(folder / "out"), written);
+    } else {
+        EXPECT_EQ(result.Output, Frame + Stars(2));
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(fs::file_size(folder / "out"), 20000u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyOutput, testing::ValuesIn(PermissionCases),
+                         [](const testing::TestParamInfo<PermissionCase>& info) { return info.param.Name; });
 
 TEST(BadInput, FoldersDevicesAndFifosAreNotFound) {
     TempFolder folder;

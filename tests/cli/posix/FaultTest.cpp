@@ -56,13 +56,14 @@ const ReplacementCase ReplacementCases[] = {
          fs::create_symlink("/dev/null", plain);
      },
      CannotOpen("plain"), 1, NoOutput},
-    // The pass reads what it opened, from its first byte to its last.
+    // The pass reads what it opened, from its first byte to its last; at a terminal the run
+    // ends with a line end after the bar.
     {"OtherFile",
      [](const fs::path& plain) {
          WriteFileBytes(plain.parent_path() / "other", PatternBytes(3000, 2));
          fs::rename(plain.parent_path() / "other", plain);
      },
-     Frame + Stars(1), 0, 3000},
+     Frame + Stars(1) + "\r\n", 0, 3000},
 };
 
 class InputReplaced : public testing::TestWithParam<ReplacementCase> {};
@@ -132,6 +133,68 @@ TEST_P(HeldByAnotherProcess, FailsToOpenOrCreateAndChangesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(Locks, HeldByAnotherProcess, testing::ValuesIn(LockCases),
                          [](const testing::TestParamInfo<LockCase>& testInfo) { return testInfo.param.Name; });
+
+// The search path's program of that name, when there is one.
+bool Installed(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+struct LockFailureCase {
+    const char* Error;  // what every flock call of kelvorn fails with
+    bool Refuses;       // only a lock held elsewhere refuses a file
+};
+
+void PrintTo(const LockFailureCase& c, std::ostream* os) { *os << c.Error; }
+
+// Some NFS and CIFS mounts cannot lock: flock fails there with one of these errors.
+const LockFailureCase LockFailureCases[] = {
+    {"ENOLCK", false}, {"EBADF", false}, {"EOPNOTSUPP", false}, {"EINVAL", false},
+    {"EAGAIN", true},  // EWOULDBLOCK: held by another process
+};
+
+class FileSystemWithoutLocks : public testing::TestWithParam<LockFailureCase> {};
+
+TEST_P(FileSystemWithoutLocks, UsesTheFilesUnlockedButStillRefusesTheInputAsOutput) {
+    const LockFailureCase& c = GetParam();
+    if (!Installed("strace")) GTEST_SKIP() << "strace is not installed";
+    TempFolder folder;
+    const std::string plain = PatternBytes(20000);
+    WriteFileBytes(folder / "plain", plain);
+    using namespace std::chrono;
+    fs::last_write_time(folder / "plain", file_clock::from_sys(sys_days(2001y / 2 / 3) + hours(12) + seconds(6)));
+    ASSERT_EQ(RunKelvorn({"e", "plain", "expected", "key"}, folder.Path()).Status, 0);
+    LaunchOptions options;
+    options.Wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock",
+                       "-e", std::string("inject=flock:error=") + c.Error};
+    options.Environment.push_back("ASAN_OPTIONS=detect_leaks=0");  // a leak check cannot run traced
+
+    RunningKelvorn job({"e", "plain", "out", "key"}, folder.Path(), options);
+    const RunResult jobResult = job.Finish();
+    RunningKelvorn sameFile({"e", "plain", "./plain", "key"}, folder.Path(), options);
+    const RunResult sameFileResult = sameFile.Finish();
+
+    if (c.Refuses) {
+        EXPECT_EQ(jobResult.Output, CannotOpen("plain"));
+        EXPECT_EQ(jobResult.Status, 1);
+        EXPECT_FALSE(fs::exists(folder / "out"));
+    } else {
+        EXPECT_EQ(jobResult.Output, Frame + Stars(2));
+        EXPECT_EQ(jobResult.Status, 0);
+        EXPECT_EQ(ReadFileBytes(folder / "out"), ReadFileBytes(folder / "expected"));
+        EXPECT_EQ(fs::last_write_time(folder / "out"), fs::last_write_time(folder / "plain"));
+    }
+    EXPECT_EQ(sameFileResult.Output, c.Refuses ? CannotOpen("plain") : CannotCreate("./plain"));
+    EXPECT_EQ(sameFileResult.Status, 1);
+    EXPECT_EQ(ReadFileBytes(folder / "plain"), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FileSystemWithoutLocks, testing::ValuesIn(LockFailureCases),
+                         [](const testing::TestParamInfo<LockFailureCase>& testInfo) { return testInfo.param.Error; });
 
 struct ClosedStreamCase {
     const char* Name;
@@ -231,18 +294,9 @@ TEST(FullFileSystem, WriteErrorFollowsTheStarsAndTheOutputKeepsWhatWasStored) {
 // The memory checker finds no invalid access, no use of an undefined value and no block
 // left allocated at the end, on the command-line road and the typed one. It runs the
 // program's dynamic twin: it cannot see the heap of a static program.
-bool ValgrindInstalled() {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && ::access((fs::path(folder) / "valgrind").c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 TEST(MemoryCheck, EncryptAndDecryptRunCleanUnderValgrind) {
     if (KELVORN_SANITIZED) GTEST_SKIP() << "valgrind cannot run a build with sanitizers";
-    if (!ValgrindInstalled()) GTEST_SKIP() << "valgrind is not installed";
+    if (!Installed("valgrind")) GTEST_SKIP() << "valgrind is not installed";
     TempFolder folder;
     const std::string plain = PatternBytes(20000);
     WriteFileBytes(folder / "plain", plain);

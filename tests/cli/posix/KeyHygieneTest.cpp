@@ -139,7 +139,7 @@ void RunAsOtherUser(LaunchOptions& options, const TempFolder& folder) {
 LaunchOptions TracedOptions() {
     LaunchOptions options;
     options.Traced = true;
-    options.Environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    options.Environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     return options;
 }
 

@@ -1,5 +1,6 @@
 // Launching the program on POSIX: fork, a pipe each way, exec.
 #include "support/RunProgram.h"
+#include "support/posix/ProgramEnvironment.h"
 
 #include <cerrno>
 #include <csignal>
@@ -46,6 +47,7 @@ RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::files
             const rlimit limit{static_cast<rlim_t>(options.FileSizeLimit), static_cast<rlim_t>(options.FileSizeLimit)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        SetProgramEnvironment(options.Environment);
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
         std::vector<char*> argv;
         std::string program = (options.Program.empty() ? BuiltProgram() : options.Program).string();

@@ -1,5 +1,6 @@
 // Launching kelvorn in the background on POSIX, traced through ptrace when asked.
 #include "support/posix/RunningKelvorn.h"
+#include "support/posix/ProgramEnvironment.h"
 
 #include <cerrno>
 #include <csignal>
@@ -64,10 +65,7 @@ RunningKelvorn::RunningKelvorn(const std::vector<std::string>& arguments, const 
         for (int descriptor : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(descriptor);
         if (options.CloseInput) ::close(0);
         if (options.CloseOutput) ::close(1);
-        for (const std::string& setting : options.Environment) {
-            const std::size_t equals = setting.find('=');
-            ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
-        }
+        SetProgramEnvironment(options.Environment);
         if (options.AsOtherUser && ::geteuid() == 0) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(127);
         }

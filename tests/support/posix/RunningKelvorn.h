@@ -15,7 +15,8 @@
 struct LaunchOptions {
     std::string Program = KELVORN_EXE;     // the program file to run
     std::vector<std::string> Wrapper;      // a program and its arguments that run it (valgrind)
-    std::vector<std::string> Environment;  // NAME=value, added to the test's own environment
+    // NAME=value, added to the test's own environment after the locale variables are cleared
+    std::vector<std::string> Environment = {ShiftJisLocale};
     bool CloseInput = false;               // standard input closed, as by <&-
     bool CloseOutput = false;              // standard output closed, as by >&-
     bool OutputToTerminal = false;         // standard output a terminal, so prompts show at once

@@ -1,0 +1,137 @@
+// Outputs that are not regular files: a FIFO, whose reader may come late or leave early, and
+// the very file or pipe that standard output writes to, which would mix the console text into
+// the data.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli/Expected.h"
+#include "support/RunProgram.h"
+#include "support/posix/RunningKelvorn.h"
+
+using namespace Expected;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads a FIFO opened without blocking until it ends or has given limit bytes; gives up when
+// nothing comes for ten seconds.
+std::string ReadFifo(int fifo, std::size_t limit) {
+    std::string bytes;
+    while (bytes.size() < limit) {
+        pollfd wait{fifo, POLLIN, 0};
+        if (::poll(&wait, 1, 10000) <= 0) break;
+        char buffer[65536];
+        const ssize_t got = ::read(fifo, buffer, std::min(sizeof buffer, limit - bytes.size()));
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+class FifoOutput : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteFileBytes(Folder / "plain", PatternBytes(2'000'000));
+        ASSERT_EQ(RunKelvorn({"e", "plain", "expected", "key"}, Folder.Path()).Status, 0);
+        Expected = ReadFileBytes(Folder / "expected");
+        ASSERT_EQ(::mkfifo((Folder / "out").c_str(), 0600), 0);
+    }
+
+    int OpenReader() { return ::open((Folder / "out").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+
+    TempFolder Folder;
+    std::string Expected;
+};
+
+TEST_F(FifoOutput, ReaderThatLeavesEarlyEndsThePassWithTheWriteError) {
+    RunningKelvorn kelvorn({"e", "plain", "out", "key"}, Folder.Path());
+    const int reader = OpenReader();
+    ASSERT_NE(reader, -1);
+    const std::string head = ReadFifo(reader, 100000);
+    ::close(reader);
+    const RunResult result = kelvorn.Finish(std::chrono::seconds(20));
+
+    EXPECT_EQ(head, Expected.substr(0, 100000));
+    ASSERT_GE(result.Output.size(), Frame.size() + WriteError.size()) << result.Output;
+    const std::size_t stars = result.Output.size() - Frame.size() - WriteError.size();
+    EXPECT_EQ(result.Output, Frame + Stars(static_cast<int>(stars)) + WriteError);
+    EXPECT_LT(stars, 50u);
+    EXPECT_EQ(result.Status, 1);
+}
+
+TEST_F(FifoOutput, ReaderThatComesLateGetsTheWholeFile) {
+    LaunchOptions options;
+    options.OutputToTerminal = true;  // the bar would show at once
+    RunningKelvorn kelvorn({"e", "plain", "out", "key"}, Folder.Path(), options);
+
+    // With no reader the output does not open, so the pass has not begun.
+    EXPECT_FALSE(kelvorn.WaitForOutput(Frame, std::chrono::seconds(1))) << kelvorn.Output;
+    EXPECT_EQ(kelvorn.Output, "");
+    const int reader = OpenReader();
+    ASSERT_NE(reader, -1);
+    const std::string whole = ReadFifo(reader, Expected.size() + 1);
+    ::close(reader);
+    const RunResult result = kelvorn.Finish(std::chrono::seconds(20));
+
+    EXPECT_EQ(whole, Expected);
+    EXPECT_EQ(result.Output, Frame + Stars(50) + "\r\n");
+    EXPECT_EQ(result.Status, 0);
+}
+
+struct ConsoleFileCase {
+    const char* Name;
+    const char* Redirection;  // of standard output, as the shell writes it
+    const char* Output;       // the output named on the command line
+    std::string Console;      // what the file "console" holds afterwards
+    int Status;
+};
+
+void PrintTo(const ConsoleFileCase& c, std::ostream* os) { *os << c.Name; }
+
+// Refused before anything is written: the console file holds the message alone.
+const ConsoleFileCase ConsoleFileCases[] = {
+    {"DevStdoutIntoAFile", "> console", "/dev/stdout", CannotCreate("/dev/stdout"), 1},
+    {"RedirectedFileNamedAsOutput", "> console", "console", CannotCreate("console"), 1},
+    {"RedirectedFileByAnotherPath", ">> console", "./console", CannotCreate("./console"), 1},
+    {"DevNullAsBoth", "> /dev/null", "/dev/null", "", 0},
+    {"DevStdoutIntoDevNull", "> /dev/null", "/dev/stdout", "", 0},
+};
+
+class ConsoleFileAsOutput : public testing::TestWithParam<ConsoleFileCase> {};
+
+TEST_P(ConsoleFileAsOutput, IsRefusedUnlessItIsADevice) {
+    const ConsoleFileCase& c = GetParam();
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", PatternBytes(20000));
+    WriteFileBytes(folder / "console", "");
+    LaunchOptions options;
+    options.Wrapper = {"sh", "-c", std::string("exec \"$0\" \"$@\" ") + c.Redirection};
+
+    RunningKelvorn kelvorn({"e", "plain", c.Output, "key"}, folder.Path(), options);
+    const RunResult result = kelvorn.Finish(std::chrono::seconds(10));
+
+    EXPECT_EQ(ReadFileBytes(folder / "console"), c.Console);
+    EXPECT_EQ(result.Output, "");
+    EXPECT_EQ(result.Status, c.Status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirections, ConsoleFileAsOutput, testing::ValuesIn(ConsoleFileCases),
+                         [](const testing::TestParamInfo<ConsoleFileCase>& info) { return info.param.Name; });
+
+TEST(ConsolePipeAsOutput, DevStdoutIntoAPipeIsRefused) {
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", PatternBytes(20000));
+
+    const RunResult result = RunKelvorn({"e", "plain", "/dev/stdout", "key"}, folder.Path());
+
+    EXPECT_EQ(result.Output, CannotCreate("/dev/stdout"));
+    EXPECT_EQ(result.Status, 1);
+}
+
+}  // namespace
