@@ -6,6 +6,7 @@
 #   -mbranch-protection        return addresses signed and branch targets marked (AArch64)
 #   -D_FORTIFY_SOURCE=2        the C library checks buffer sizes it can see; needs optimisation
 #   -z relro -z now            relocations resolved at start and then made read-only
+set(KELVORN_HARDENED OFF)
 if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   return()
 endif()
@@ -24,3 +25,4 @@ foreach(flag -fcf-protection -mbranch-protection=standard)
 endforeach()
 add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 add_link_options(LINKER:-z,relro LINKER:-z,now)
+set(KELVORN_HARDENED ON)

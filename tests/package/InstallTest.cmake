@@ -1,6 +1,7 @@
 # `cmake --install` of a build into an empty folder: the files of the release are there, the
 # program is stripped but keeps its version record, and the installed program shows it.
-#   cmake -DBUILD=<build folder> -DPREFIX=<empty folder> -DREADELF=... -P InstallTest.cmake
+# A hardened build's program also keeps its relocations read-only after binding them all at start.
+#   cmake -DBUILD=<build folder> -DPREFIX=<empty folder> -DREADELF=... [-DHARDENED=ON] -P InstallTest.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
   OUTPUT_QUIET RESULT_VARIABLE result)
@@ -32,6 +33,14 @@ foreach(unwanted "\\.symtab" "\\.debug_" "\\.comment")
 endforeach()
 if(NOT sections MATCHES " \\.kelvorn_version ")
   message(FATAL_ERROR "stripping lost the version record")
+endif()
+
+if(HARDENED)
+  execute_process(COMMAND ${READELF} --program-headers --dynamic --wide ${PREFIX}/bin/kelvorn
+    OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT headers MATCHES "GNU_RELRO" OR NOT headers MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW")
+    message(FATAL_ERROR "the installed program lacks read-only relocations or immediate binding")
+  endif()
 endif()
 
 file(WRITE ${PREFIX}/quit "q\n")
