@@ -1,37 +1,55 @@
 # The Windows release, made with the program by the windows preset:
-#   build/windows/kelvorn-<version>-windows-x64.zip
-# holds kelvorn.exe (stripped; it keeps its version record and needs no DLL beside it),
-# README.md, and the manual page as plain text, kelvorn.txt, for systems without man.
+#   build/windows/kelvorn-<version>-windows-x64.zip    one folder of the same name, holding
+#       kelvorn.exe    stripped; it keeps its version record and needs no DLL beside it
+#       README.txt     doc/windows/README.txt, for Windows users
+#       kelvorn.txt    doc/windows/kelvorn.txt, the manual for Windows
+#       LICENSE.txt    LICENSE
+#   build/windows/SHA256SUMS                          the zip's SHA-256, as sha256sum writes it
+# The texts get CR LF line ends for Notepad, and a UTF-8 byte order mark when they hold
+# anything but ASCII (the manual's Japanese messages), so that every Notepad reads them as UTF-8.
 #
-# Run with -P, the file formats the manual page: GROFF, PAGE (the .1 file) and TEXT (the text
-# file to write, UTF-8 with CR LF line ends).
+# Run with -P, the file does one step: MODE=text writes SOURCE to TEXT as above; MODE=sums
+# writes the SHA-256 of ZIP into SUMS.
 if(CMAKE_SCRIPT_MODE_FILE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8
-      ${GROFF} -k -man -rHY=0 -Tutf8 -P-cbou ${PAGE}
-    OUTPUT_VARIABLE text ERROR_VARIABLE complaints RESULT_VARIABLE result)
-  if(NOT result EQUAL 0 OR complaints)
-    message(FATAL_ERROR "groff could not format ${PAGE}: ${complaints}")
+  if(MODE STREQUAL "text")
+    file(READ ${SOURCE} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    if(NOT text MATCHES "^[\t\r\n -~]*$")
+      string(ASCII 239 187 191 byte_order_mark)
+      string(PREPEND text "${byte_order_mark}")
+    endif()
+    file(WRITE ${TEXT} "${text}")
+  elseif(MODE STREQUAL "sums")
+    file(SHA256 ${ZIP} sum)
+    get_filename_component(name ${ZIP} NAME)
+    file(WRITE ${SUMS} "${sum}  ${name}\n")
   endif()
-  string(REPLACE "\n" "\r\n" text "${text}")
-  file(WRITE ${TEXT} "${text}")
   return()
 endif()
 
-find_program(KELVORN_GROFF groff REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/VersionRecordValues.cmake)
-set(KELVORN_RELEASE_ZIP ${PROJECT_BINARY_DIR}/kelvorn-${KELVORN_RECORD_FILE_VERSION}-windows-x64.zip)
+set(KELVORN_RELEASE_NAME kelvorn-${KELVORN_RECORD_FILE_VERSION}-windows-x64)
+set(KELVORN_RELEASE_ZIP ${PROJECT_BINARY_DIR}/${KELVORN_RELEASE_NAME}.zip)
+set(KELVORN_RELEASE_SUMS ${PROJECT_BINARY_DIR}/SHA256SUMS)
 set(stage ${PROJECT_BINARY_DIR}/release-zip)
-add_custom_command(OUTPUT ${KELVORN_RELEASE_ZIP}
+set(folder ${stage}/${KELVORN_RELEASE_NAME})
+# A text for the zip: cmake -DMODE=text -DSOURCE=<from> -DTEXT=<to> -P <this file>
+set(as_text ${CMAKE_COMMAND} -DMODE=text)
+set(this ${CMAKE_CURRENT_LIST_FILE})
+set(documents ${PROJECT_SOURCE_DIR}/doc/windows)
+add_custom_command(OUTPUT ${KELVORN_RELEASE_ZIP} ${KELVORN_RELEASE_SUMS}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-  COMMAND ${CMAKE_STRIP} -o ${stage}/kelvorn.exe $<TARGET_FILE:kelvorn>
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${stage}/README.md
-  COMMAND ${CMAKE_COMMAND} -DGROFF=${KELVORN_GROFF} -DPAGE=${PROJECT_SOURCE_DIR}/doc/kelvorn.1
-    -DTEXT=${stage}/kelvorn.txt -P ${CMAKE_CURRENT_LIST_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+  COMMAND ${CMAKE_STRIP} -o ${folder}/kelvorn.exe $<TARGET_FILE:kelvorn>
+  COMMAND ${as_text} -DSOURCE=${documents}/README.txt -DTEXT=${folder}/README.txt -P ${this}
+  COMMAND ${as_text} -DSOURCE=${documents}/kelvorn.txt -DTEXT=${folder}/kelvorn.txt -P ${this}
+  COMMAND ${as_text} -DSOURCE=${PROJECT_SOURCE_DIR}/LICENSE -DTEXT=${folder}/LICENSE.txt -P ${this}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${KELVORN_RELEASE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
-    ${CMAKE_COMMAND} -E tar cf ${KELVORN_RELEASE_ZIP} --format=zip kelvorn.exe README.md kelvorn.txt
-  DEPENDS kelvorn ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/kelvorn.1 ${CMAKE_CURRENT_LIST_FILE}
+    ${CMAKE_COMMAND} -E tar cf ${KELVORN_RELEASE_ZIP} --format=zip ${KELVORN_RELEASE_NAME}
+  COMMAND ${CMAKE_COMMAND} -DMODE=sums -DZIP=${KELVORN_RELEASE_ZIP} -DSUMS=${KELVORN_RELEASE_SUMS} -P ${this}
+  DEPENDS kelvorn ${documents}/README.txt ${documents}/kelvorn.txt ${PROJECT_SOURCE_DIR}/LICENSE ${this}
   COMMENT "Packing ${KELVORN_RELEASE_ZIP}"
   VERBATIM)
-add_custom_target(release_zip ALL DEPENDS ${KELVORN_RELEASE_ZIP})
+add_custom_target(release_zip ALL DEPENDS ${KELVORN_RELEASE_ZIP} ${KELVORN_RELEASE_SUMS})

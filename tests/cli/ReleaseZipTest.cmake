@@ -1,39 +1,74 @@
-# The Windows release zip, unpacked into an empty folder: it holds the program, the README and
-# the manual page, and the program runs from there alone, with the banner of its version record
-# and a round trip over the README.
-#   cmake -DZIP=... -DFOLDER=... -DRUN=<how to run a Windows program, ;-list> -P ReleaseZipTest.cmake
+# The Windows release zip, unpacked into an empty folder: one folder holding the program and its
+# documents for Windows, whose checksum stands beside the zip, and the program runs from there
+# alone, with the banner of its version record and a round trip over the README.
+#   cmake -DZIP=... -DSUMS=... -DFOLDER=... -DRUN=<how to run a Windows program, ;-list>
+#         -P ReleaseZipTest.cmake
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${FOLDER} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cannot unpack ${ZIP}")
 endif()
-file(GLOB unpacked RELATIVE ${FOLDER} ${FOLDER}/*)
+get_filename_component(name ${ZIP} NAME_WLE)
+file(GLOB_RECURSE unpacked RELATIVE ${FOLDER} LIST_DIRECTORIES true ${FOLDER}/*)
 list(SORT unpacked)
-if(NOT unpacked STREQUAL "README.md;kelvorn.exe;kelvorn.txt")
-  message(FATAL_ERROR "the zip holds '${unpacked}'")
+set(expected ${name} ${name}/LICENSE.txt ${name}/README.txt ${name}/kelvorn.exe ${name}/kelvorn.txt)
+if(NOT unpacked STREQUAL expected)
+  message(FATAL_ERROR "the zip holds '${unpacked}', not '${expected}'")
 endif()
-file(STRINGS ${FOLDER}/kelvorn.txt manual REGEX "^NAME")
-if(NOT manual)
-  message(FATAL_ERROR "kelvorn.txt is not the formatted manual page")
+set(release ${FOLDER}/${name})
+
+file(SHA256 ${ZIP} sum)
+file(READ ${SUMS} sums)
+if(NOT sums STREQUAL "${sum}  ${name}.zip\n")
+  message(FATAL_ERROR "SHA256SUMS reads '${sums}', the zip's SHA-256 is ${sum}")
 endif()
 
-file(WRITE ${FOLDER}/quit "q\r\n")
-execute_process(COMMAND ${RUN} kelvorn.exe WORKING_DIRECTORY ${FOLDER} INPUT_FILE ${FOLDER}/quit
+# The documents are for Notepad and for Windows: CR LF line ends, nothing that holds only on
+# other systems, and no example that quotes with single quotes, which cmd.exe passes on.
+foreach(document README.txt kelvorn.txt LICENSE.txt)
+  # (file(READ) drops carriage returns: the line ends are judged in the bytes.)
+  file(READ ${release}/${document} bytes HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${bytes}")
+  string(REPLACE "0d 0a " "" bytes " ${bytes}")
+  if(bytes MATCHES " 0[ad] ")
+    message(FATAL_ERROR "${document} has a line end other than CR LF")
+  endif()
+  file(READ ${release}/${document} text)
+  string(TOLOWER "${text}" lower)
+  foreach(word flock iconv ctrl-d /dev/ /proc/ lc_all lc_ctype lang= terminal bash fifo sudo
+               apt-get debian linux)
+    string(FIND "${lower}" "${word}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${document} speaks of '${word}', which Windows does not have")
+    endif()
+  endforeach()
+  string(REGEX MATCH "\n[ ]*kelvorn [^\n]*'" quoted "${text}")
+  if(quoted)
+    message(FATAL_ERROR "${document} has an example with single quotes:${quoted}")
+  endif()
+endforeach()
+file(STRINGS ${release}/kelvorn.txt manual REGEX "^DIAGNOSTICS")
+if(NOT manual)
+  message(FATAL_ERROR "kelvorn.txt is not the manual")
+endif()
+
+file(WRITE ${release}/quit "q\r\n")
+execute_process(COMMAND ${RUN} kelvorn.exe WORKING_DIRECTORY ${release} INPUT_FILE ${release}/quit
   OUTPUT_VARIABLE banner RESULT_VARIABLE result)
 # (execute_process hands over CR LF as LF; the command-line tests check the bytes themselves.)
 if(NOT result EQUAL 0 OR NOT banner MATCHES "^\r?\nKelvorn: Release 1\\.20\r?\nCopyright \\(C\\) 2025-2026 Kelvorn")
   message(FATAL_ERROR "status ${result}, banner:\n${banner}")
 endif()
 
-foreach(job "e;README.md;enc" "d;enc;dec")
-  execute_process(COMMAND ${RUN} kelvorn.exe ${job} "a key" WORKING_DIRECTORY ${FOLDER}
+foreach(job "e;README.txt;enc" "d;enc;dec")
+  execute_process(COMMAND ${RUN} kelvorn.exe ${job} "a key" WORKING_DIRECTORY ${release}
     OUTPUT_QUIET RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "kelvorn.exe ${job} ended with status ${result}")
   endif()
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${FOLDER}/README.md ${FOLDER}/dec RESULT_VARIABLE result)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${release}/README.txt ${release}/dec RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the round trip changed the README")
 endif()

@@ -1,0 +1,28 @@
+# Debian's hardening flags, for every ELF build but the sanitizer ones (which bring checks of
+# their own, and whose runtimes fortified calls would bypass):
+#   -fstack-protector-strong   a canary in every function with an array or an address taken
+#   -fstack-clash-protection   large stack frames touched page by page, never jumped over
+#   -fcf-protection            indirect branches only to marked targets (x86-64), or
+#   -mbranch-protection        return addresses signed and branch targets marked (AArch64)
+#   -D_FORTIFY_SOURCE=2        the C library checks buffer sizes it can see; needs optimisation
+#   -z relro -z now            relocations resolved at start and then made read-only
+set(KELVORN_HARDENED OFF)
+if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  return()
+endif()
+if("${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES "-fsanitize" OR KELVORN_BUILD_FUZZERS)
+  return()
+endif()
+
+include(CheckCXXCompilerFlag)
+add_compile_options(-fstack-protector-strong -fstack-clash-protection)
+foreach(flag -fcf-protection -mbranch-protection=standard)
+  string(MAKE_C_IDENTIFIER "KELVORN_HAS${flag}" supported)
+  check_cxx_compiler_flag(${flag} ${supported})
+  if(${supported})
+    add_compile_options(${flag})
+  endif()
+endforeach()
+add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+add_link_options(LINKER:-z,relro LINKER:-z,now)
+set(KELVORN_HARDENED ON)
