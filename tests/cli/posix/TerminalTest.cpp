@@ -13,6 +13,7 @@
 
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
+#include "support/posix/Emulator.h"
 
 using namespace Expected;
 
@@ -25,10 +26,15 @@ public:
         ::cfmakeraw(&settings);
         settings.c_lflag |= ICANON | ECHO;  // a user's line discipline, with the output unprocessed
         settings.c_iflag |= ICRNL;          // Enter, typed as CR, arrives as LF
+        std::vector<std::string> command = Emulator();
+        command.push_back(KELVORN_EXE);
+        std::vector<char*> argv;
+        for (std::string& word : command) argv.push_back(word.data());
+        argv.push_back(nullptr);
         Child = ::forkpty(&Master, nullptr, &settings, nullptr);
         if (Child == 0) {
             if (::chdir(folder.c_str()) != 0) ::_exit(127);
-            ::execl(KELVORN_EXE, KELVORN_EXE, static_cast<char*>(nullptr));
+            ::execv(argv[0], argv.data());
             ::_exit(127);
         }
     }
