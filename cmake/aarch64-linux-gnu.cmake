@@ -1,0 +1,24 @@
+# Toolchain file for 64-bit ARM Linux: Debian's aarch64-linux-gnu cross compiler, tests run
+# under qemu's user-mode emulator.
+#   cmake --preset arm64    (or -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(KELVORN_AARCH64_TRIPLET aarch64-linux-gnu)
+set(CMAKE_C_COMPILER ${KELVORN_AARCH64_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${KELVORN_AARCH64_TRIPLET}-g++)
+# objcopy, which puts the version record into the program, comes with the compiler's prefix.
+
+set(KELVORN_AARCH64_SYSROOT /usr/${KELVORN_AARCH64_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH ${KELVORN_AARCH64_SYSROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The static kelvorn runs under qemu as it is; the test programs are dynamic and find the
+# aarch64 loader and libraries under the cross compiler's root.
+find_program(KELVORN_QEMU_AARCH64 qemu-aarch64 DOC "qemu's user-mode emulator that runs the aarch64 test programs")
+if(KELVORN_QEMU_AARCH64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVORN_QEMU_AARCH64} -L ${KELVORN_AARCH64_SYSROOT})
+endif()
