@@ -22,3 +22,7 @@ find_program(KELVORN_QEMU_AARCH64 qemu-aarch64 DOC "qemu's user-mode emulator th
 if(KELVORN_QEMU_AARCH64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVORN_QEMU_AARCH64} -L ${KELVORN_AARCH64_SYSROOT})
 endif()
+
+# A Debian package of this build is for arm64; CPack would ask dpkg, which answers for the
+# machine that builds it.
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
