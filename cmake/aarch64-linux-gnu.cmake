@@ -16,12 +16,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The static kelvorn runs under qemu as it is; the test programs are dynamic and find the
-# aarch64 loader and libraries under the cross compiler's root.
-find_program(KELVORN_QEMU_AARCH64 qemu-aarch64 DOC "qemu's user-mode emulator that runs the aarch64 test programs")
-if(KELVORN_QEMU_AARCH64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVORN_QEMU_AARCH64} -L ${KELVORN_AARCH64_SYSROOT})
+# Every aarch64 program that the build runs (the version-record maker, the tests) runs under
+# qemu. The static kelvorn needs nothing more; the dynamic programs find the aarch64 loader
+# and libraries under the cross compiler's root.
+find_program(KELVORN_QEMU_AARCH64 qemu-aarch64 DOC "qemu's user-mode emulator that runs the aarch64 programs")
+if(NOT KELVORN_QEMU_AARCH64)
+  message(FATAL_ERROR "qemu-aarch64 is needed to run what the build makes (tools/install-deps arm64)")
 endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVORN_QEMU_AARCH64} -L ${KELVORN_AARCH64_SYSROOT})
 
 # A Debian package of this build is for arm64; CPack would ask dpkg, which answers for the
 # machine that builds it.
