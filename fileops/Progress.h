@@ -12,8 +12,9 @@ public:
     bool Advance(std::int64_t bytesRead);
 
     // (total / size) x 100 truncated toward zero, the quotient and the product each rounded
-    // to a 64-bit significand: stars fall where they always have, also on exact percentages
-    // such as 29 % that binary fractions cannot hold.
+    // to a 64-bit significand (nearest, ties to even): stars fall where they always have, also
+    // on exact percentages such as 29 % that binary fractions cannot hold, on every processor.
+    // total >= 0, size > 0.
     static std::int64_t Percentage(std::int64_t total, std::int64_t size);
 
 private:

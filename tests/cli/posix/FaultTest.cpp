@@ -15,6 +15,7 @@
 
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
+#include "support/posix/Emulator.h"
 #include "support/posix/RunningKelvorn.h"
 
 using namespace Expected;
@@ -297,6 +298,7 @@ TEST(FullFileSystem, WriteErrorFollowsTheStarsAndTheOutputKeepsWhatWasStored) {
 TEST(MemoryCheck, EncryptAndDecryptRunCleanUnderValgrind) {
     if (KELVORN_SANITIZED) GTEST_SKIP() << "valgrind cannot run a build with sanitizers";
     if (!Installed("valgrind")) GTEST_SKIP() << "valgrind is not installed";
+    if (Emulated()) GTEST_SKIP() << "valgrind would check the emulator that runs kelvorn";
     TempFolder folder;
     const std::string plain = PatternBytes(20000);
     WriteFileBytes(folder / "plain", plain);

@@ -19,6 +19,7 @@
 
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
+#include "support/posix/Emulator.h"
 #include "support/posix/RunningKelvorn.h"
 
 using namespace Expected;
@@ -121,6 +122,9 @@ bool WaitUntil(const std::function<bool()>& condition) {
 }
 
 constexpr char NoMemoryAccess[] = "this test may not read a process that is not dumpable (that needs CAP_SYS_PTRACE)";
+// qemu's user-mode emulator lets no program be traced, and the process list shows the
+// emulator's own copy of the arguments: the native build's tests look at this same code.
+constexpr char NotUnderEmulator[] = "an emulated kelvorn cannot be traced or seen in the process list";
 
 // Traced by the test, so that it can be stopped to look at. A sanitizer's leak check cannot
 // run in a traced process; the other tests make it.
@@ -162,6 +166,7 @@ class KeyHygiene : public testing::TestWithParam<HygieneRoad> {};
 // The output is a FIFO that nobody reads, so the pass stops with a full pipe: there kelvorn
 // is looked at from outside, and stopped to look through its memory.
 TEST_P(KeyHygiene, DuringThePassOnlyTheJobHoldsTheKeyAndAfterItNothing) {
+    if (Emulated()) GTEST_SKIP() << NotUnderEmulator;
     const HygieneRoad& road = GetParam();
     TempFolder folder;
     const std::string plain = PatternBytes(300000);
@@ -262,6 +267,7 @@ const EndingCase EndingCases[] = {
 class KeyHygieneAtTheEnd : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(KeyHygieneAtTheEnd, NoTraceOfTheKeyIsLeftWhateverTheWayOut) {
+    if (Emulated()) GTEST_SKIP() << NotUnderEmulator;
     const EndingCase& c = GetParam();
     TempFolder folder;
     WriteFileBytes(folder / "plain", PatternBytes(20000));

@@ -16,6 +16,7 @@
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
 #include "support/posix/ProgramEnvironment.h"
+#include "support/posix/Emulator.h"
 
 using namespace Expected;
 
@@ -33,12 +34,13 @@ public:
         if (Child == 0) {
             SetProgramEnvironment({ShiftJisLocale});
             if (::chdir(folder.c_str()) != 0) ::_exit(127);
-            std::vector<std::string> words{KELVORN_EXE};
+            std::vector<std::string> words = Emulator();
+            words.push_back(KELVORN_EXE);
             words.insert(words.end(), arguments.begin(), arguments.end());
             std::vector<char*> argv;
             for (std::string& word : words) argv.push_back(word.data());
             argv.push_back(nullptr);
-            ::execv(KELVORN_EXE, argv.data());
+            ::execv(argv[0], argv.data());
             ::_exit(127);
         }
     }

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/posix/Emulator.h"
+
 namespace {
 
 void WriteAll(int descriptor, const std::string& bytes) {
@@ -49,13 +51,13 @@ RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::files
         }
         SetProgramEnvironment(options.Environment);
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        std::vector<std::string> command = Emulator();
+        command.push_back((options.Program.empty() ? BuiltProgram() : options.Program).string());
+        command.insert(command.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
-        std::string program = (options.Program.empty() ? BuiltProgram() : options.Program).string();
-        argv.push_back(program.data());
-        std::vector<std::string> copies(arguments);
-        for (std::string& argument : copies) argv.push_back(argument.data());
+        for (std::string& word : command) argv.push_back(word.data());
         argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(toChild[0]);

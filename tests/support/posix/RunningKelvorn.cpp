@@ -18,6 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/posix/Emulator.h"
+
 namespace {
 
 std::uintptr_t StackPointer(pid_t process) {
@@ -27,7 +29,7 @@ std::uintptr_t StackPointer(pid_t process) {
     if (::ptrace(PTRACE_GETREGSET, process, NT_PRSTATUS, &area) != 0) throw std::runtime_error("registers");
     return registers.rsp;
 #elif defined(__aarch64__)
-    user_pt_regs registers{};
+    user_regs_struct registers{};
     iovec area{&registers, sizeof registers};
     if (::ptrace(PTRACE_GETREGSET, process, NT_PRSTATUS, &area) != 0) throw std::runtime_error("registers");
     return registers.sp;
@@ -55,6 +57,7 @@ RunningKelvorn::RunningKelvorn(const std::vector<std::string>& arguments, const 
     std::signal(SIGPIPE, SIG_IGN);
 
     std::vector<std::string> command(options.Wrapper);
+    for (const std::string& word : Emulator()) command.push_back(word);
     command.push_back(options.Program);
     command.insert(command.end(), arguments.begin(), arguments.end());
 
