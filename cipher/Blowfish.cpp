@@ -1,8 +1,7 @@
-// Blowfish: key schedule, block transforms and the ECB, CBC and CFB-8 modes.
+// Blowfish: the key schedule, the block function, and the ECB, CBC and CFB-8 modes over it.
 #include "cipher/Blowfish.h"
 
 #include <bit>
-#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -16,7 +15,7 @@ constexpr std::int32_t BlockBytes = 8;
 
 // Whole blocks that DecryptCbc decrypts side by side. Four beat two, three, five, six and
 // eight on x86-64 with g++ and clang++: more lanes than that run out of registers and spill.
-constexpr std::int32_t DecryptLanesAtOnce = 4;
+constexpr std::int32_t DecryptLanes = 4;
 
 using SBoxTable = std::uint32_t[4][256];
 using PTable = std::uint32_t[18];
@@ -52,19 +51,10 @@ inline void StoreBigEndian32(std::uint8_t* bytes, std::uint32_t word) {
     return ((s[0][x >> 24] + s[1][(x >> 16) & 0xFF]) ^ s[2][(x >> 8) & 0xFF]) + s[3][x & 0xFF];
 }
 
-// The block transforms run a pack of independent blocks, the lanes, through each round side
-// by side, so that the processor overlaps their table look-ups; a pack of one is the plain
-// single-block transform. Lanes are unrolled by pack expansion and indexed by constants only,
-// so the compiler can keep the words in registers. These helpers are forced inline: a call per
-// round would cost more than the round.
-template <std::size_t Lanes>
-using Words = std::uint32_t[Lanes];
-
-template <std::size_t... Lane>
-[[gnu::always_inline]] inline void XorLanes(std::uint32_t* words, std::uint32_t p,
-                                            std::index_sequence<Lane...>) {
-    ((words[Lane] ^= p), ...);
-}
+// The block function runs a pack of independent blocks, the lanes, through each round side by
+// side; a pack of one is the plain single-block transform. Lanes are unrolled by pack expansion
+// and indexed by constants only, so the compiler can keep the words in registers. These helpers
+// are forced inline: a call per round would cost more than the round.
 
 // y ^= P ^ F(x) in every lane. P joins y first, so only F lies on the dependency chain.
 template <std::size_t... Lane>
@@ -74,88 +64,47 @@ template <std::size_t... Lane>
     ((y[Lane] = (y[Lane] ^ p) ^ RoundFunction(s, x[Lane])), ...);
 }
 
-template <std::size_t... Lane>
-[[gnu::always_inline]] inline void SwapLanes(std::uint32_t* left, std::uint32_t* right,
-                                             std::index_sequence<Lane...>) {
+// The sixteen rounds in every lane. Encryption takes the P-array forwards, decryption
+// backwards; nothing else differs.
+template <bool Backwards, std::size_t... Lane>
+[[gnu::always_inline]] inline void Rounds(const SBoxTable& s, const PTable& p,
+                                          std::uint32_t* left, std::uint32_t* right,
+                                          std::index_sequence<Lane...> lanes) {
+    auto key = [&p](int i) { return p[Backwards ? 17 - i : i]; };
+    ((left[Lane] ^= key(0)), ...);
+    Round(s, key(1), left, right, lanes);
+    Round(s, key(2), right, left, lanes);
+    Round(s, key(3), left, right, lanes);
+    Round(s, key(4), right, left, lanes);
+    Round(s, key(5), left, right, lanes);
+    Round(s, key(6), right, left, lanes);
+    Round(s, key(7), left, right, lanes);
+    Round(s, key(8), right, left, lanes);
+    Round(s, key(9), left, right, lanes);
+    Round(s, key(10), right, left, lanes);
+    Round(s, key(11), left, right, lanes);
+    Round(s, key(12), right, left, lanes);
+    Round(s, key(13), left, right, lanes);
+    Round(s, key(14), right, left, lanes);
+    Round(s, key(15), left, right, lanes);
+    Round(s, key(16), right, left, lanes);
+    ((right[Lane] ^= key(17)), ...);
     (std::swap(left[Lane], right[Lane]), ...);
 }
 
-// Encrypts the blocks (left[i], right[i]); on return left[i] holds each block's bytes 0-3.
-template <std::size_t Lanes>
-[[gnu::always_inline]] inline void EncryptLanes(const SBoxTable& s, const PTable& p,
-                                                Words<Lanes>& left, Words<Lanes>& right) {
-    constexpr auto lanes = std::make_index_sequence<Lanes>{};
-    XorLanes(left, p[0], lanes);
-    Round(s, p[1], left, right, lanes);
-    Round(s, p[2], right, left, lanes);
-    Round(s, p[3], left, right, lanes);
-    Round(s, p[4], right, left, lanes);
-    Round(s, p[5], left, right, lanes);
-    Round(s, p[6], right, left, lanes);
-    Round(s, p[7], left, right, lanes);
-    Round(s, p[8], right, left, lanes);
-    Round(s, p[9], left, right, lanes);
-    Round(s, p[10], right, left, lanes);
-    Round(s, p[11], left, right, lanes);
-    Round(s, p[12], right, left, lanes);
-    Round(s, p[13], left, right, lanes);
-    Round(s, p[14], right, left, lanes);
-    Round(s, p[15], left, right, lanes);
-    Round(s, p[16], right, left, lanes);
-    XorLanes(right, p[17], lanes);
-    SwapLanes(left, right, lanes);
-}
-
-// The same with the P-array taken in reverse.
-template <std::size_t Lanes>
-[[gnu::always_inline]] inline void DecryptLanes(const SBoxTable& s, const PTable& p,
-                                                Words<Lanes>& left, Words<Lanes>& right) {
-    constexpr auto lanes = std::make_index_sequence<Lanes>{};
-    XorLanes(left, p[17], lanes);
-    Round(s, p[16], left, right, lanes);
-    Round(s, p[15], right, left, lanes);
-    Round(s, p[14], left, right, lanes);
-    Round(s, p[13], right, left, lanes);
-    Round(s, p[12], left, right, lanes);
-    Round(s, p[11], right, left, lanes);
-    Round(s, p[10], left, right, lanes);
-    Round(s, p[9], right, left, lanes);
-    Round(s, p[8], left, right, lanes);
-    Round(s, p[7], right, left, lanes);
-    Round(s, p[6], left, right, lanes);
-    Round(s, p[5], right, left, lanes);
-    Round(s, p[4], left, right, lanes);
-    Round(s, p[3], right, left, lanes);
-    Round(s, p[2], left, right, lanes);
-    Round(s, p[1], right, left, lanes);
-    XorLanes(right, p[0], lanes);
-    SwapLanes(left, right, lanes);
-}
-
-// CBC decryption of consecutive whole blocks, one per lane. All of them are read before
-// anything is written, so out may be in. chainLeft and chainRight hold the ciphertext block
-// before the first one and, on return, the last one.
-template <std::size_t... Lane>
-[[gnu::always_inline]] inline void DecryptCbcBlocks(const SBoxTable& s, const PTable& p,
-                                                    const std::uint8_t* in, std::uint8_t* out,
-                                                    std::uint32_t& chainLeft,
-                                                    std::uint32_t& chainRight,
-                                                    std::index_sequence<Lane...>) {
-    constexpr std::size_t Lanes = sizeof...(Lane);
-    // previous[i] is the ciphertext block before lane i's block, previous[Lanes] the last one.
-    const Words<Lanes + 1> previousLeft = {chainLeft, LoadBigEndian32(in + BlockBytes * Lane)...};
-    const Words<Lanes + 1> previousRight = {chainRight,
-                                            LoadBigEndian32(in + BlockBytes * Lane + 4)...};
-    Words<Lanes> left = {previousLeft[Lane + 1]...};
-    Words<Lanes> right = {previousRight[Lane + 1]...};
-    DecryptLanes<Lanes>(s, p, left, right);
-    (StoreBigEndian32(out + BlockBytes * Lane, left[Lane] ^ previousLeft[Lane]), ...);
-    (StoreBigEndian32(out + BlockBytes * Lane + 4, right[Lane] ^ previousRight[Lane]), ...);
-    chainLeft = previousLeft[Lanes];
-    chainRight = previousRight[Lanes];
-}
-
 }  // namespace
+
+template <std::size_t Lanes>
+[[gnu::always_inline]] inline void TKC_blowfish::EncryptBlocks(
+    std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const {
+    Rounds<false>(SBoxes, PArray, left, right, std::make_index_sequence<Lanes>{});
+}
+
+template <std::size_t Lanes>
+[[gnu::always_inline]] inline void TKC_blowfish::DecryptBlocks(
+    std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const {
+    Rounds<true>(SBoxes, PArray, left, right, std::make_index_sequence<Lanes>{});
+}
 
 TKC_blowfish::TKC_blowfish(TComponent* owner) : TKC_blockcipher(owner) {
     AlgorithmName = "Blowfish";
@@ -182,30 +131,32 @@ void TKC_blowfish::InitKey(const void* key, std::int32_t size, const void* initV
     std::memcpy(PArray, InitialPArray, sizeof PArray);
 
     // The key bytes cycle over all 72 bytes of the P-array, regardless of word boundaries.
-    std::int32_t j = 0;
-    for (std::uint32_t& p : PArray) {
-        std::uint32_t word = 0;
-        for (int k = 0; k < 4; ++k) {
-            word = (word << 8) | keyBytes[j];
-            j = (j + 1) % keyLength;
-        }
-        p ^= word;
+    std::uint8_t cycledKey[sizeof PArray];
+    for (std::int32_t i = 0; i < std::int32_t{sizeof cycledKey}; ++i) {
+        cycledKey[i] = keyBytes[i % keyLength];
     }
+    for (int i = 0; i < 18; ++i) PArray[i] ^= LoadBigEndian32(cycledKey + 4 * i);
 
-    // Each encryption already uses the entries refilled before it.
-    Words<1> left = {0}, right = {0};
+    // A block of zeros, encrypted again and again, refills the P-array and then the S-boxes
+    // two entries at a time; each encryption already uses the entries refilled before it.
+    std::uint32_t left[1] = {0}, right[1] = {0};
     for (int i = 0; i < 18; i += 2) {
-        EncryptLanes<1>(SBoxes, PArray, left, right);
+        EncryptBlocks(left, right);
         PArray[i] = left[0];
         PArray[i + 1] = right[0];
     }
     for (auto& box : SBoxes) {
         for (int i = 0; i < 256; i += 2) {
-            EncryptLanes<1>(SBoxes, PArray, left, right);
+            EncryptBlocks(left, right);
             box[i] = left[0];
             box[i + 1] = right[0];
         }
     }
+    // Like the tables, the key bytes and the block that built them are wiped, not left behind
+    // on the stack.
+    WipeBytes(cycledKey, sizeof cycledKey);
+    WipeBytes(left, sizeof left);
+    WipeBytes(right, sizeof right);
 
     if (initVector != nullptr) {
         std::memcpy(InitVector, initVector, sizeof InitVector);
@@ -243,17 +194,15 @@ void TKC_blowfish::EncryptCbc(const void* input, void* output, std::int32_t size
     const auto* in = static_cast<const std::uint8_t*>(input);
     auto* out = static_cast<std::uint8_t*>(output);
 
-    // Whole blocks: one dependent chain, the register kept in registers throughout.
-    Words<1> left = {LoadBigEndian32(ChainRegister)};
-    Words<1> right = {LoadBigEndian32(ChainRegister + 4)};
-    for (std::int32_t n = size / BlockBytes; n > 0; --n) {
+    // Whole blocks: one dependent chain, held in two words rather than in the register's bytes.
+    std::uint32_t left[1] = {LoadBigEndian32(ChainRegister)};
+    std::uint32_t right[1] = {LoadBigEndian32(ChainRegister + 4)};
+    for (std::int32_t n = size / BlockBytes; n > 0; --n, in += BlockBytes, out += BlockBytes) {
         left[0] ^= LoadBigEndian32(in);
         right[0] ^= LoadBigEndian32(in + 4);
-        EncryptLanes<1>(SBoxes, PArray, left, right);
+        EncryptBlocks(left, right);
         StoreBigEndian32(out, left[0]);
         StoreBigEndian32(out + 4, right[0]);
-        in += BlockBytes;
-        out += BlockBytes;
     }
     StoreBigEndian32(ChainRegister, left[0]);
     StoreBigEndian32(ChainRegister + 4, right[0]);
@@ -266,23 +215,34 @@ void TKC_blowfish::DecryptCbc(const void* input, void* output, std::int32_t size
     const auto* in = static_cast<const std::uint8_t*>(input);
     auto* out = static_cast<std::uint8_t*>(output);
 
-    // Whole blocks: independent once the ciphertext is known, so they go several at a time,
-    // and the rest one by one.
     std::uint32_t chainLeft = LoadBigEndian32(ChainRegister);
     std::uint32_t chainRight = LoadBigEndian32(ChainRegister + 4);
+    // Lanes whole blocks, each decrypted and XORed with the ciphertext block before it. All of
+    // them are read before anything is written, so out may be in.
+    auto decryptCbcBlocks = [&]<std::size_t... Lane>(std::index_sequence<Lane...>) {
+        constexpr std::size_t Lanes = sizeof...(Lane);
+        // previous[i] is the ciphertext block before lane i's, previous[Lanes] the last one.
+        const std::uint32_t previousLeft[] = {chainLeft,
+                                              LoadBigEndian32(in + BlockBytes * Lane)...};
+        const std::uint32_t previousRight[] = {chainRight,
+                                               LoadBigEndian32(in + BlockBytes * Lane + 4)...};
+        std::uint32_t left[] = {previousLeft[Lane + 1]...};
+        std::uint32_t right[] = {previousRight[Lane + 1]...};
+        DecryptBlocks(left, right);
+        (StoreBigEndian32(out + BlockBytes * Lane, left[Lane] ^ previousLeft[Lane]), ...);
+        (StoreBigEndian32(out + BlockBytes * Lane + 4, right[Lane] ^ previousRight[Lane]), ...);
+        chainLeft = previousLeft[Lanes];
+        chainRight = previousRight[Lanes];
+        in += BlockBytes * Lanes;
+        out += BlockBytes * Lanes;
+    };
+    // Whole blocks are independent once their ciphertext is known, so they go several at a
+    // time, and the rest one by one.
     std::int32_t blocks = size / BlockBytes;
-    for (; blocks >= DecryptLanesAtOnce; blocks -= DecryptLanesAtOnce) {
-        DecryptCbcBlocks(SBoxes, PArray, in, out, chainLeft, chainRight,
-                         std::make_index_sequence<DecryptLanesAtOnce>{});
-        in += BlockBytes * DecryptLanesAtOnce;
-        out += BlockBytes * DecryptLanesAtOnce;
+    for (; blocks >= DecryptLanes; blocks -= DecryptLanes) {
+        decryptCbcBlocks(std::make_index_sequence<DecryptLanes>{});
     }
-    for (; blocks > 0; --blocks) {
-        DecryptCbcBlocks(SBoxes, PArray, in, out, chainLeft, chainRight,
-                         std::make_index_sequence<1>{});
-        in += BlockBytes;
-        out += BlockBytes;
-    }
+    for (; blocks > 0; --blocks) decryptCbcBlocks(std::make_index_sequence<1>{});
     StoreBigEndian32(ChainRegister, chainLeft);
     StoreBigEndian32(ChainRegister + 4, chainRight);
     CipherCbcTail(in, out, size % BlockBytes);
@@ -332,17 +292,15 @@ void TKC_blowfish::DecryptCfb8(const void* input, void* output, std::int32_t siz
 }
 
 void TKC_blowfish::EncryptBlock(const std::uint8_t* input, std::uint8_t* output) const {
-    Words<1> left = {LoadBigEndian32(input)};
-    Words<1> right = {LoadBigEndian32(input + 4)};
-    EncryptLanes<1>(SBoxes, PArray, left, right);
+    std::uint32_t left[] = {LoadBigEndian32(input)}, right[] = {LoadBigEndian32(input + 4)};
+    EncryptBlocks(left, right);
     StoreBigEndian32(output, left[0]);
     StoreBigEndian32(output + 4, right[0]);
 }
 
 void TKC_blowfish::DecryptBlock(const std::uint8_t* input, std::uint8_t* output) const {
-    Words<1> left = {LoadBigEndian32(input)};
-    Words<1> right = {LoadBigEndian32(input + 4)};
-    DecryptLanes<1>(SBoxes, PArray, left, right);
+    std::uint32_t left[] = {LoadBigEndian32(input)}, right[] = {LoadBigEndian32(input + 4)};
+    DecryptBlocks(left, right);
     StoreBigEndian32(output, left[0]);
     StoreBigEndian32(output + 4, right[0]);
 }

@@ -1,6 +1,7 @@
 // Blowfish: 64-bit blocks, keys of 8 to 448 bits in whole bytes, and its chaining modes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "cipher/CipherBase.h"
@@ -32,8 +33,18 @@ public:
     void DecryptCfb8(const void* input, void* output, std::int32_t size) override;
 
 protected:
-    // One block with the current tables, whatever Initialized says. The whole input is read
-    // before any output byte is written, so input and output may be the same 8 bytes.
+    // The block function: Lanes independent blocks, block i being the words left[i] and
+    // right[i] (its bytes 0-3 and 4-7, big-endian), encrypted or decrypted in place with the
+    // current tables, whatever Initialized says. The lanes go through each round side by side,
+    // so that the processor overlaps their table look-ups. The modes use the tables only
+    // through it.
+    template <std::size_t Lanes>
+    void EncryptBlocks(std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const;
+    template <std::size_t Lanes>
+    void DecryptBlocks(std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const;
+
+    // One block of bytes through the block function. The whole input is read before any
+    // output byte is written, so input and output may be the same 8 bytes.
     void EncryptBlock(const std::uint8_t* input, std::uint8_t* output) const;
     void DecryptBlock(const std::uint8_t* input, std::uint8_t* output) const;
 

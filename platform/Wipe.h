@@ -9,8 +9,11 @@ void WipeBytes(void* area, std::size_t size) noexcept;
 
 #include <string>
 
-// Wipes all the storage a string owns, its spare capacity included, and empties it.
+// Wipes all the storage a string owns, its spare capacity included, and empties it. A
+// program may store only '\0' at size() and nothing beyond it, so the string first grows over
+// its whole capacity, which needs no new storage, and is wiped within its size.
 inline void WipeString(std::string& text) noexcept {
-    WipeBytes(text.data(), text.capacity());
+    text.resize(text.capacity());
+    WipeBytes(text.data(), text.size());
     text.clear();
 }
