@@ -1,4 +1,4 @@
-// The console's character set on POSIX, read from the locale's name. The program never loads
+// The console's character set on Linux, read from the locale's name. The program never loads
 // locale data: a static program cannot, and only this one choice depends on the locale.
 #include "platform/ConsoleText.h"
 

@@ -1,4 +1,4 @@
-// Last-write times on POSIX: mtime, in local time at the offset from UTC in effect when the
+// Last-write times on Linux: mtime, in local time at the offset from UTC in effect when the
 // program runs (TZ included).
 //
 // One offset for every date, as Windows converts file times with its current bias: reading

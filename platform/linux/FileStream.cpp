@@ -1,4 +1,4 @@
-// File streams on POSIX: descriptors held under an exclusive flock for the whole pass.
+// File streams on Linux: descriptors held under an exclusive flock for the whole pass.
 #include "platform/FileStream.h"
 
 #include <algorithm>

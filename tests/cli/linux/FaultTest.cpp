@@ -15,8 +15,8 @@
 
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
-#include "support/posix/Emulator.h"
-#include "support/posix/RunningKelvorn.h"
+#include "support/linux/Emulator.h"
+#include "support/linux/RunningKelvorn.h"
 
 using namespace Expected;
 namespace fs = std::filesystem;

@@ -15,8 +15,8 @@
 
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
-#include "support/posix/ProgramEnvironment.h"
-#include "support/posix/Emulator.h"
+#include "support/linux/ProgramEnvironment.h"
+#include "support/linux/Emulator.h"
 
 using namespace Expected;
 

@@ -11,7 +11,7 @@
 
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
-#include "support/posix/RunningKelvorn.h"
+#include "support/linux/RunningKelvorn.h"
 
 using namespace Expected;
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // Launching kelvorn in the background on POSIX, traced through ptrace when asked.
-#include "support/posix/RunningKelvorn.h"
-#include "support/posix/ProgramEnvironment.h"
+#include "support/linux/RunningKelvorn.h"
+#include "support/linux/ProgramEnvironment.h"
 
 #include <cerrno>
 #include <csignal>
@@ -18,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "support/posix/Emulator.h"
+#include "support/linux/Emulator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The standard streams on POSIX: file descriptors 1 and 0, bytes as they are.
+// The standard streams on Linux: file descriptors 1 and 0, bytes as they are.
 #include "platform/StandardStreams.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-// The process on POSIX: arguments from argv, signals turned into failures, the way out.
+// The process on Linux: arguments from argv, signals turned into failures, the way out.
 #include "platform/Process.h"
 
 #include <csignal>

@@ -1,6 +1,6 @@
 // Launching the program on POSIX: fork, a pipe each way, exec.
 #include "support/RunProgram.h"
-#include "support/posix/ProgramEnvironment.h"
+#include "support/linux/ProgramEnvironment.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/posix/Emulator.h"
+#include "support/linux/Emulator.h"
 
 namespace {
 
