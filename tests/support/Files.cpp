@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 
 #include "support/RunProgram.h"
 
@@ -20,4 +21,20 @@ std::string PatternBytes(std::size_t size, unsigned seed) {
     std::string bytes(size, '\0');
     for (char& c : bytes) c = static_cast<char>(generator() & 0xFF);
     return bytes;
+}
+
+// create_directory reports whether it made the folder, so a name that another test took at
+// the same moment is never shared.
+TempFolder::TempFolder() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Folder = std::filesystem::temp_directory_path() / ("kelvorn-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(Folder)) return;
+    }
+    throw std::runtime_error("no temporary folder");
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder, ignored);
 }

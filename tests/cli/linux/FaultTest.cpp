@@ -74,8 +74,8 @@ TEST_P(InputReplaced, WhileTheKeyIsAskedForIsOpenedOnlyAsARegularFile) {
     TempFolder folder;
     WriteFileBytes(folder / "plain", PatternBytes(20000));
 
-    LaunchOptions options;
-    options.OutputToTerminal = true;  // the prompt shows as soon as the key is asked for
+    RunOptions options;
+    options.Streams = Connection::OutputToTerminal;  // the prompt shows as soon as the key is asked for
     RunningKelvorn kelvorn({"e", "plain", "out"}, folder.Path(), options);
     ASSERT_TRUE(kelvorn.WaitForOutput(KeyPrompt)) << kelvorn.Output;
     c.Replace(folder / "plain");
@@ -135,16 +135,6 @@ TEST_P(HeldByAnotherProcess, FailsToOpenOrCreateAndChangesNoFile) {
 INSTANTIATE_TEST_SUITE_P(Locks, HeldByAnotherProcess, testing::ValuesIn(LockCases),
                          [](const testing::TestParamInfo<LockCase>& testInfo) { return testInfo.param.Name; });
 
-// The search path's program of that name, when there is one.
-bool Installed(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 struct LockFailureCase {
     const char* Error;  // what every flock call of kelvorn fails with
     bool Refuses;       // only a lock held elsewhere refuses a file
@@ -169,7 +159,7 @@ TEST_P(FileSystemWithoutLocks, UsesTheFilesUnlockedButStillRefusesTheInputAsOutp
     using namespace std::chrono;
     fs::last_write_time(folder / "plain", file_clock::from_sys(sys_days(2001y / 2 / 3) + hours(12) + seconds(6)));
     ASSERT_EQ(RunKelvorn({"e", "plain", "expected", "key"}, folder.Path()).Status, 0);
-    LaunchOptions options;
+    RunOptions options;
     options.Wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock",
                        "-e", std::string("inject=flock:error=") + c.Error};
     options.Environment.push_back("ASAN_OPTIONS=detect_leaks=0");  // a leak check cannot run traced
@@ -228,7 +218,7 @@ TEST_P(ClosedStandardStream, EndsWithStatusOneWhereItIsNeeded) {
     WriteFileBytes(folder / "plain", PatternBytes(20000));
     ASSERT_EQ(RunKelvorn({"e", "plain", "expected", "key"}, folder.Path()).Status, 0);
 
-    LaunchOptions options;
+    RunOptions options;
     options.CloseInput = c.CloseInput;
     options.CloseOutput = c.CloseOutput;
     RunningKelvorn kelvorn(c.Arguments, folder.Path(), options);
@@ -302,7 +292,7 @@ TEST(MemoryCheck, EncryptAndDecryptRunCleanUnderValgrind) {
     TempFolder folder;
     const std::string plain = PatternBytes(20000);
     WriteFileBytes(folder / "plain", plain);
-    LaunchOptions options;
+    RunOptions options;
     options.Program = KELVORN_DYNAMIC_EXE;
     options.Wrapper = {"valgrind", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=all",
                        "--errors-for-leak-kinds=all", "--log-file=valgrind.log"};

@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <poll.h>
 #include <sstream>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -130,18 +129,18 @@ constexpr char NotUnderEmulator[] = "an emulated kelvorn cannot be traced or see
 // run in a traced process; the other tests make it.
 // Another user may not be able to reach the build folder (a checkout can sit in a private
 // folder), so the program runs from a copy in the test's own folder, which that user can enter.
-void RunAsOtherUser(LaunchOptions& options, const TempFolder& folder) {
+void RunAsOtherUser(RunOptions& options, const TempFolder& folder) {
     fs::permissions(folder.Path(), fs::perms::all);
     const fs::path copy = folder / "kelvorn";
-    fs::copy_file(KELVORN_EXE, copy);
+    fs::copy_file(BuiltProgram(), copy);
     fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
-    options.Program = copy.string();
+    options.Program = copy;
     options.AsOtherUser = true;
 }
 
-LaunchOptions TracedOptions() {
-    LaunchOptions options;
+RunOptions TracedOptions() {
+    RunOptions options;
     options.Traced = true;
     options.Environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     return options;
@@ -174,7 +173,7 @@ TEST_P(KeyHygiene, DuringThePassOnlyTheJobHoldsTheKeyAndAfterItNothing) {
     ASSERT_EQ(::mkfifo((folder / "out").c_str(), 0600), 0);
     // Run as another user, if need be, so that the owner of its /proc files tells whether it
     // is dumpable: those of a process that is not belong to root.
-    LaunchOptions options = TracedOptions();
+    RunOptions options = TracedOptions();
     RunAsOtherUser(options, folder);
     fs::permissions(folder / "out", fs::perms::all);
     fs::permissions(folder / "plain", fs::perms::all);
@@ -188,7 +187,7 @@ TEST_P(KeyHygiene, DuringThePassOnlyTheJobHoldsTheKeyAndAfterItNothing) {
         return ::ioctl(pipe, FIONREAD, &waiting) == 0 && waiting >= 65536;
     })) << "the pass never filled the pipe";
 
-    std::string listed = options.Program + '\0';
+    std::string listed = options.Program.string() + '\0';
     for (const std::string& word : road.ListedArguments) listed += word + '\0';
     EXPECT_EQ(ReadProcFile(kelvorn.Pid(), "cmdline"), listed);
     EXPECT_EQ(CoreLimits(kelvorn.Pid()), "0 0");
@@ -200,15 +199,7 @@ TEST_P(KeyHygiene, DuringThePassOnlyTheJobHoldsTheKeyAndAfterItNothing) {
     kelvorn.Inspect([&](pid_t process, std::uintptr_t stackPointer) {
         duringThePass = KeyTraces(process, Key, stackPointer);
     });
-    std::string encrypted;
-    for (;;) {
-        pollfd wait{pipe, POLLIN, 0};
-        if (::poll(&wait, 1, 10000) <= 0) break;
-        char buffer[65536];
-        const ssize_t got = ::read(pipe, buffer, sizeof buffer);
-        if (got <= 0) break;
-        encrypted.append(buffer, static_cast<std::size_t>(got));
-    }
+    const std::string encrypted = ReadFifo(pipe);
     ::close(pipe);
     const RunResult result = kelvorn.Finish(std::chrono::seconds(60), [&](pid_t process, std::uintptr_t stackPointer) {
         atTheEnd = KeyTraces(process, Key, stackPointer);
@@ -232,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, KeyHygiene, testing::ValuesIn(HygieneRoads),
 // for a user who is not root.
 TEST(NotDumpable, ProcessStillReadsItsOwnVersionRecord) {
     TempFolder folder;
-    LaunchOptions options;
+    RunOptions options;
     RunAsOtherUser(options, folder);
 
     RunningKelvorn kelvorn({}, folder.Path(), options);

@@ -3,9 +3,7 @@
 // the data.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,22 +15,6 @@ using namespace Expected;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Reads a FIFO opened without blocking until it ends or has given limit bytes; gives up when
-// nothing comes for ten seconds.
-std::string ReadFifo(int fifo, std::size_t limit) {
-    std::string bytes;
-    while (bytes.size() < limit) {
-        pollfd wait{fifo, POLLIN, 0};
-        if (::poll(&wait, 1, 10000) <= 0) break;
-        char buffer[65536];
-        const ssize_t got = ::read(fifo, buffer, std::min(sizeof buffer, limit - bytes.size()));
-        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (got <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    return bytes;
-}
 
 class FifoOutput : public testing::Test {
 protected:
@@ -66,8 +48,8 @@ TEST_F(FifoOutput, ReaderThatLeavesEarlyEndsThePassWithTheWriteError) {
 }
 
 TEST_F(FifoOutput, ReaderThatComesLateGetsTheWholeFile) {
-    LaunchOptions options;
-    options.OutputToTerminal = true;  // the bar would show at once
+    RunOptions options;
+    options.Streams = Connection::OutputToTerminal;  // the bar would show at once
     RunningKelvorn kelvorn({"e", "plain", "out", "key"}, Folder.Path(), options);
 
     // With no reader the output does not open, so the pass has not begun.
@@ -110,7 +92,7 @@ TEST_P(ConsoleFileAsOutput, IsRefusedUnlessItIsADevice) {
     TempFolder folder;
     WriteFileBytes(folder / "plain", PatternBytes(20000));
     WriteFileBytes(folder / "console", "");
-    LaunchOptions options;
+    RunOptions options;
     options.Wrapper = {"sh", "-c", std::string("exec \"$0\" \"$@\" ") + c.Redirection};
 
     RunningKelvorn kelvorn({"e", "plain", c.Output, "key"}, folder.Path(), options);

@@ -4,116 +4,39 @@
 // prompt starts on a line of its own.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <chrono>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include "cli/Expected.h"
-#include "support/RunProgram.h"
-#include "support/linux/ProgramEnvironment.h"
-#include "support/linux/Emulator.h"
+#include "support/linux/RunningKelvorn.h"
 
 using namespace Expected;
 
 namespace {
 
-class Terminal {
-public:
-    Terminal(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
-        termios settings{};
-        ::cfmakeraw(&settings);
-        settings.c_lflag |= ICANON | ECHO;  // a user's line discipline, with the output unprocessed
-        settings.c_iflag |= ICRNL;          // Enter, typed as CR, arrives as LF
-        settings.c_cc[VEOF] = '\x04';       // Ctrl-D ends the input
-        Child = ::forkpty(&Master, nullptr, &settings, nullptr);
-        if (Child == 0) {
-            SetProgramEnvironment({ShiftJisLocale});
-            if (::chdir(folder.c_str()) != 0) ::_exit(127);
-            std::vector<std::string> words = Emulator();
-            words.push_back(KELVORN_EXE);
-            words.insert(words.end(), arguments.begin(), arguments.end());
-            std::vector<char*> argv;
-            for (std::string& word : words) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-    }
-
-    ~Terminal() {
-        if (Master >= 0) ::close(Master);
-        if (Child > 0 && !Ended) {
-            ::kill(Child, SIGKILL);
-            ::waitpid(Child, nullptr, 0);
-        }
-    }
-
-    // Reads the screen until it ends with text; false after a few seconds without it.
-    bool WaitFor(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Screen.size() < text.size() || Screen.compare(Screen.size() - text.size(), text.size(), text) != 0) {
-            if (std::chrono::steady_clock::now() > deadline || !ReadSome()) return false;
-        }
-        return true;
-    }
-
-    void Type(const std::string& keys) { ASSERT_EQ(::write(Master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
-
-    // Waits for the end of the program and reads what is left of the screen.
-    int Finish() {
-        int status = 0;
-        while (::waitpid(Child, &status, 0) < 0 && errno == EINTR) {
-        }
-        Ended = true;
-        while (ReadSome()) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string Screen;
-
-private:
-    // Reads what the terminal shows next; false once nothing more comes within a few seconds
-    // (or the program's side of the terminal is closed).
-    bool ReadSome() {
-        pollfd wait{Master, POLLIN, 0};
-        if (::poll(&wait, 1, 3000) <= 0) return false;
-        char buffer[256];
-        const ssize_t got = ::read(Master, buffer, sizeof buffer);
-        if (got <= 0) return false;
-        Screen.append(buffer, static_cast<std::size_t>(got));
-        return true;
-    }
-
-    int Master = -1;
-    pid_t Child = -1;
-    bool Ended = false;
-};
+RunOptions AtTerminal() {
+    RunOptions options;
+    options.Streams = Connection::Terminal;
+    return options;
+}
 
 TEST(TerminalSession, WholeJobTypedAtThePrompts) {
     TempFolder folder;
     const std::string plain = PatternBytes(50000);
     WriteFileBytes(folder / "plain", plain);
-    Terminal terminal({}, folder.Path());
+    RunningKelvorn terminal({}, folder.Path(), AtTerminal());
 
-    ASSERT_TRUE(terminal.WaitFor(ModePrompt)) << terminal.Screen;
+    ASSERT_TRUE(terminal.WaitForOutput(ModePrompt)) << terminal.Output;
     terminal.Type("e\r");
-    ASSERT_TRUE(terminal.WaitFor("e\n" + InputPrompt)) << terminal.Screen;
+    ASSERT_TRUE(terminal.WaitForOutput("e\n" + InputPrompt)) << terminal.Output;
     terminal.Type("missing\r");
-    ASSERT_TRUE(terminal.WaitFor("missing\n" + InputNotFound("missing") + "\r\n" + InputPrompt)) << terminal.Screen;
+    ASSERT_TRUE(terminal.WaitForOutput("missing\n" + InputNotFound("missing") + "\r\n" + InputPrompt)) << terminal.Output;
     terminal.Type("plain\r");
-    ASSERT_TRUE(terminal.WaitFor("plain\n" + OutputPrompt)) << terminal.Screen;
+    ASSERT_TRUE(terminal.WaitForOutput("plain\n" + OutputPrompt)) << terminal.Output;
     terminal.Type("secret\r");
-    ASSERT_TRUE(terminal.WaitFor("secret\n" + KeyPrompt)) << terminal.Screen;
+    ASSERT_TRUE(terminal.WaitForOutput("secret\n" + KeyPrompt)) << terminal.Output;
     terminal.Type("my key\r");
 
-    EXPECT_EQ(terminal.Finish(), 0);
-    EXPECT_EQ(terminal.Screen, RecordBanner + ModePrompt + "e\n" + InputPrompt + "missing\n" + InputNotFound("missing") +
+    const RunResult result = terminal.Finish();
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Output, RecordBanner + ModePrompt + "e\n" + InputPrompt + "missing\n" + InputNotFound("missing") +
                                    "\r\n" + InputPrompt + "plain\n" + OutputPrompt + "secret\n" + KeyPrompt + "my key\n" +
                                    Frame + Stars(4) + "\r\n");
     EXPECT_EQ(ReadFileBytes(folder / "secret").size(), plain.size());
@@ -153,15 +76,16 @@ TEST_P(AtATerminal, RunEndsOnALineOfItsOwn) {
     TempFolder folder;
     WriteFileBytes(folder / "plain", PatternBytes(20000));
     WriteFileBytes(folder / "empty", "");
-    Terminal terminal(c.Arguments, folder.Path());
+    RunningKelvorn terminal(c.Arguments, folder.Path(), AtTerminal());
 
     if (!c.Prompt.empty()) {
-        ASSERT_TRUE(terminal.WaitFor(c.Prompt)) << terminal.Screen;
+        ASSERT_TRUE(terminal.WaitForOutput(c.Prompt)) << terminal.Output;
         terminal.Type(c.Keys);
     }
 
-    EXPECT_EQ(terminal.Finish(), c.Status);
-    EXPECT_EQ(terminal.Screen, c.Screen);
+    const RunResult result = terminal.Finish();
+    EXPECT_EQ(result.Status, c.Status);
+    EXPECT_EQ(result.Output, c.Screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, AtATerminal, testing::ValuesIn(TerminalCases),

@@ -17,8 +17,8 @@ namespace {
 
 // Runs the toolchain's objcopy with these options on the built program, writing copy.
 void Objcopy(const std::string& options, const std::filesystem::path& copy) {
-    const std::string command =
-        std::string("\"" KELVORN_OBJCOPY "\" ") + options + " \"" KELVORN_EXE "\" \"" + copy.string() + "\"";
+    const std::string command = std::string("\"" KELVORN_OBJCOPY "\" ") + options + " \"" + BuiltProgram().string() +
+                                "\" \"" + copy.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -69,7 +69,7 @@ TEST_P(DamagedRecord, EmptiesOnlyWhatCannotBeReadAndTheProgramStillWorks) {
     if (c.Objcopy) {
         Objcopy(c.Objcopy, copy);
     } else {
-        std::string program = ReadFileBytes(KELVORN_EXE);
+        std::string program = ReadFileBytes(BuiltProgram());
         c.Damage(program);
         WriteFileBytes(copy, program);
         std::filesystem::permissions(copy, std::filesystem::perms::owner_all);

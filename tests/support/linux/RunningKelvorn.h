@@ -1,5 +1,6 @@
-// A kelvorn started in the background, for tests that act while it runs: answer its prompts,
-// look at it through /proc, change its files under it, or run it under another program.
+// The one launcher of kelvorn on Linux. RunKelvorn runs it to its end; a RunningKelvorn is
+// for tests that act while it runs: answer its prompts at a terminal, look at it through
+// /proc, change its files under it, stop it midway, or run it under another program.
 #pragma once
 
 #include <chrono>
@@ -12,29 +13,17 @@
 
 #include "support/RunProgram.h"
 
-struct LaunchOptions {
-    std::string Program = KELVORN_EXE;     // the program file to run
-    std::vector<std::string> Wrapper;      // a program and its arguments that run it (valgrind)
-    // NAME=value, added to the test's own environment after the locale variables are cleared
-    std::vector<std::string> Environment = {ShiftJisLocale};
-    bool CloseInput = false;               // standard input closed, as by <&-
-    bool CloseOutput = false;              // standard output closed, as by >&-
-    bool OutputToTerminal = false;         // standard output a terminal, so prompts show at once
-    bool AsOtherUser = false;              // run as user and group 65534 when the test is root
-    bool Traced = false;                   // traced by the test, which may stop it to look (Inspect)
-};
-
 class RunningKelvorn {
 public:
     RunningKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                   const LaunchOptions& options = {});
+                   const RunOptions& options = {});
     ~RunningKelvorn();  // kills a kelvorn that is still running
     RunningKelvorn(const RunningKelvorn&) = delete;
     RunningKelvorn& operator=(const RunningKelvorn&) = delete;
 
     pid_t Pid() const { return Child; }
 
-    // Writes bytes to its standard input, which stays open.
+    // Writes bytes to its standard input (or types them at its terminal), which stays open.
     void Type(const std::string& bytes);
 
     // Reads standard output until what it printed so far ends with text; false after the
@@ -48,23 +37,36 @@ public:
     // Stops a traced kelvorn where it is, inspects it and lets it go on.
     void Inspect(const Inspection& inspection);
 
-    // Ends standard input, reads standard output to its end and waits for the exit. A traced
-    // kelvorn is inspected by atExit at its very end, after its static objects are destroyed,
-    // while its memory is still there. A kelvorn that has not ended within the limit is
-    // killed, which gives the status -1.
+    // Feeds the options' Input while reading standard output, ends standard input (a pipe;
+    // at a terminal, Ctrl-D ends it), reads standard output to its end and waits for the
+    // exit. A traced kelvorn is inspected by atExit at its very end, after its static objects
+    // are destroyed, while its memory is still there. A kelvorn that has not ended within the
+    // limit is killed, which gives the status -1.
     RunResult Finish(std::chrono::seconds limit = std::chrono::seconds(60), const Inspection& atExit = {});
 
     std::string Output;
 
 private:
-    bool ReadSome(std::chrono::steady_clock::time_point deadline);
-    // Reads what standard output holds, waiting at most wait for it; false once it has ended.
-    bool ReadAvailable(std::chrono::milliseconds wait);
+    // Waits at most wait for output to read or room for the input still to feed, and moves
+    // what it can either way.
+    void Exchange(std::chrono::milliseconds wait);
+    void EndInput();
 
     pid_t Child = -1;
-    int Input = -1;
-    int OutputPipe = -1;
+    int Input = -1;   // the pipe to standard input; at a terminal, keys go to its master
+    int Screen = -1;  // standard output's pipe or terminal master
+    bool AtTerminal = false;
+    bool OutputOpen = true;
+    std::string Feed;  // the options' Input
+    std::size_t Fed = 0;
     bool Traced = false;
     bool Ended = false;
     int Status = 0;
 };
+
+// Whether a program of that name is on the search path (strace, valgrind).
+bool Installed(const char* program);
+
+// Reads a FIFO opened without blocking until it ends or has given limit bytes; gives up when
+// nothing comes for ten seconds.
+std::string ReadFifo(int fifo, std::size_t limit = std::string::npos);

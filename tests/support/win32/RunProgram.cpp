@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -52,6 +51,8 @@ void MakePipe(Handle& read, Handle& write, bool childReads) {
 
 std::string Enter() { return "\r\n"; }
 
+std::string NullDevice() { return "NUL"; }
+
 // From the folder of this test program: the build's own paths are those of the machine that
 // built it, which Wine or a Windows machine may not share.
 std::filesystem::path BuiltProgram() {
@@ -63,7 +64,10 @@ std::filesystem::path BuiltProgram() {
 
 RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                      const RunOptions& options) {
-    if (options.FileSizeLimit >= 0) throw std::invalid_argument("no file-size limit on Windows");
+    if (options.FileSizeLimit >= 0 || !options.Wrapper.empty() || options.Streams != Connection::Pipes ||
+        options.CloseInput || options.CloseOutput || options.AsOtherUser || options.Traced) {
+        throw std::invalid_argument("an option that only the Linux launcher has");
+    }
     Handle inputRead, inputWrite, outputRead, outputWrite;
     MakePipe(inputRead, inputWrite, true);
     MakePipe(outputRead, outputWrite, false);
@@ -114,18 +118,4 @@ RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::files
     DWORD status = 0;
     if (GetExitCodeProcess(child.Get(), &status)) result.Status = static_cast<int>(status);
     return result;
-}
-
-TempFolder::TempFolder() {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        Folder = std::filesystem::temp_directory_path() / ("kelvorn-test-" + std::to_string(random()));
-        if (std::filesystem::create_directory(Folder)) return;
-    }
-    throw std::runtime_error("no temporary folder");
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder, ignored);
 }
