@@ -36,12 +36,6 @@ Bytes RunWhole(TKC_blowfish& cipher, BufferOperation operation, const Bytes& dat
     return output;
 }
 
-Bytes RandomBytes(std::mt19937& random, std::size_t size) {
-    Bytes bytes(size);
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-    return bytes;
-}
-
 // Cuts size into random pieces; with wholeBlocks every piece but the last is a multiple of 8.
 std::vector<std::int32_t> RandomSplit(std::mt19937& random, std::size_t size, bool wholeBlocks) {
     std::vector<std::int32_t> pieces;

@@ -1,15 +1,16 @@
-// Helpers for the cipher tests: hex byte strings, failure texts and a Blowfish whose key
+// Helpers for the cipher tests: hex byte strings, random bytes and a Blowfish whose key
 // fields a test can read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cipher/Blowfish.h"
-#include "platform/Exception.h"
+#include "support/FailureText.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -37,15 +38,11 @@ inline std::string ToHex(const void* data, std::size_t size) {
 
 inline std::string ToHex(const Bytes& bytes) { return ToHex(bytes.data(), bytes.size()); }
 
-// The message of the Exception that action raises, or a marker when it raises none.
-template <typename Action>
-std::string FailureText(Action&& action) {
-    try {
-        action();
-    } catch (const Exception& failure) {
-        return failure.Message;
-    }
-    return "(no failure)";
+// size bytes from random.
+inline Bytes RandomBytes(std::mt19937& random, std::size_t size) {
+    Bytes bytes(size);
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+    return bytes;
 }
 
 struct InspectableBlowfish : TKC_blowfish {

@@ -2,6 +2,7 @@
 // command line and from standard input.
 #include <gtest/gtest.h>
 
+#include "cli/Dialogue.h"
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
 
@@ -9,18 +10,13 @@ using namespace Expected;
 
 namespace {
 
-struct DialogueCase {
-    const char* Name;
-    std::vector<std::string> Arguments;
-    std::string Input;     // standard input, which then ends
-    std::string Output;    // all of standard output
-    int Status;
-    bool CreatesOutput;    // whether the file "out" exists afterwards
-};
+// Answers enough to fill the pipes both ways, which the launcher must feed and read at once.
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
 
-void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.Name; }
-
-// "plain" exists (1000 bytes); "out" does not, until a pass creates it.
 const std::string Stars1000 = Frame + Stars(1);
 
 const DialogueCase DialogueCases[] = {
@@ -79,9 +75,11 @@ const DialogueCase DialogueCases[] = {
     {"VersionWordIsAnUnknownMode", {"-v"}, "", CommandUnknown, 1, false},
     {"HelpAsInputNameIsAFileName", {"e", "--help", "out", "key"}, "", InputNotFound("--help"), 1, false},
     {"HelpAsOutputNameIsAFileName", {"e", "plain", "--version", "key"}, "", Stars1000, 0, false},
+    {"ManyUnknownAnswers", {}, Repeated("x" + Enter(), 40000),
+     RecordBanner + ModePrompt + Repeated(CommandUnknown + ModePrompt, 40000), 1, false},
 };
 
-class Dialogue : public testing::TestWithParam<DialogueCase> {};
+}  // namespace
 
 TEST_P(Dialogue, PrintsExactlyAndEndsWithItsStatus) {
     const DialogueCase& c = GetParam();
@@ -96,8 +94,9 @@ TEST_P(Dialogue, PrintsExactlyAndEndsWithItsStatus) {
     EXPECT_EQ(ReadFileBytes(folder / "plain"), PatternBytes(1000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, Dialogue, testing::ValuesIn(DialogueCases),
-                         [](const testing::TestParamInfo<DialogueCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Runs, Dialogue, testing::ValuesIn(DialogueCases), DialogueCaseName);
+
+namespace {
 
 TEST(Dialogue, TypedLongKeyLeavesExistingOutputUntouched) {
     TempFolder folder;

@@ -10,12 +10,6 @@
 
 namespace {
 
-Bytes RandomBytes(std::mt19937& random, std::size_t size) {
-    Bytes bytes(size);
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-    return bytes;
-}
-
 // Random keys of 1 to 56 bytes and random streams of 0 to 200 bytes, each run as one call or
 // as two calls cut at a block boundary, in both directions.
 TEST(BlowfishOracle, CbcMatchesOpenSslForRandomKeysAndLengths) {

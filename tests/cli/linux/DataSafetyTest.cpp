@@ -1,10 +1,12 @@
-// Runs that must fail without harming the user's files, and outputs that are not files.
+// Runs on Linux that must fail without harming the user's files: links, permission bits,
+// FIFOs and a file-size limit.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/DataSafety.h"
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
 
@@ -13,55 +15,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct SameFileCase {
-    const char* Name;
-    const char* OutputPath;  // names "plain" some other way
-};
-
-void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.Name; }
-
-// The folder holds "plain", a hard link "hard", a symbolic link "soft" and a linked folder "dir".
+// The other names of "plain": the hard link "hard" that every case has, a symbolic link and a
+// linked folder.
 const SameFileCase SameFileCases[] = {
-    {"SameName", "plain"},       {"DotSlash", "./plain"},    {"HardLink", "hard"},
-    {"SymbolicLink", "soft"},    {"LinkedFolder", "dir/plain"}, {"AbsolutePath", ""},
+    {"SameName", "plain", nullptr},
+    {"DotSlash", "./plain", nullptr},
+    {"HardLink", "hard", nullptr},
+    {"SymbolicLink", "soft", [](const fs::path& folder) { fs::create_symlink("plain", folder / "soft"); }},
+    {"LinkedFolder", "dir/plain", [](const fs::path& folder) { fs::create_directory_symlink(".", folder / "dir"); }},
+    {"AbsolutePath", "", nullptr},
 };
 
-class InputAsOutput : public testing::TestWithParam<SameFileCase> {};
+}  // namespace
 
-TEST_P(InputAsOutput, FailsToCreateAndLeavesInputIntact) {
-    TempFolder folder;
-    const std::string plain = PatternBytes(30000);
-    WriteFileBytes(folder / "plain", plain);
-    fs::create_hard_link(folder / "plain", folder / "hard");
-    fs::create_symlink("plain", folder / "soft");
-    fs::create_directory_symlink(".", folder / "dir");
-    const std::string output = *GetParam().OutputPath ? GetParam().OutputPath : (folder / "plain").string();
+INSTANTIATE_TEST_SUITE_P(Paths, InputAsOutput, testing::ValuesIn(SameFileCases), SameFileCaseName);
 
-    const RunResult result = RunKelvorn({"e", "plain", output, "key"}, folder.Path());
-
-    EXPECT_EQ(result.Output, CannotCreate(output));
-    EXPECT_EQ(result.Status, 1);
-    EXPECT_EQ(ReadFileBytes(folder / "plain"), plain);
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, InputAsOutput, testing::ValuesIn(SameFileCases),
-                         [](const testing::TestParamInfo<SameFileCase>& info) { return info.param.Name; });
-
-TEST(BadOutput, MissingFolderOrFolderOrReadOnlyFileCannotBeCreated) {
-    TempFolder folder;
-    WriteFileBytes(folder / "plain", "text");
-    fs::create_directory(folder / "folder");
-    WriteFileBytes(folder / "locked", "keep");
-    fs::permissions(folder / "locked", fs::perms::owner_read);
-
-    for (const std::string output : {"missing/out", "folder", "locked"}) {
-        const RunResult result = RunKelvorn({"e", "plain", output, "key"}, folder.Path());
-        EXPECT_EQ(result.Output, CannotCreate(output)) << output;
-        EXPECT_EQ(result.Status, 1);
-    }
-    EXPECT_FALSE(fs::exists(folder / "missing"));
-    EXPECT_EQ(ReadFileBytes(folder / "plain"), "text");
-}
+namespace {
 
 struct PermissionCase {
     const char* Name;
@@ -126,16 +95,6 @@ TEST(BadInput, FoldersDevicesAndFifosAreNotFound) {
     EXPECT_FALSE(fs::exists(folder / "out"));
 }
 
-TEST(SpecialOutput, DevNullIsWrittenWithoutCutting) {
-    TempFolder folder;
-    WriteFileBytes(folder / "plain", PatternBytes(20000));
-
-    const RunResult result = RunKelvorn({"e", "plain", "/dev/null", "key"}, folder.Path());
-
-    EXPECT_EQ(result.Output, Frame + Stars(2));
-    EXPECT_EQ(result.Status, 0);
-}
-
 TEST(WriteFailure, FileSizeLimitShowsStarsThenWriteErrorAndKeepsWhatWasWritten) {
     TempFolder folder;
     WriteFileBytes(folder / "plain", PatternBytes(100000));
@@ -148,18 +107,6 @@ TEST(WriteFailure, FileSizeLimitShowsStarsThenWriteErrorAndKeepsWhatWasWritten) 
     EXPECT_EQ(result.Status, 1);
     EXPECT_EQ(fs::file_size(folder / "out"), 20000u);
     EXPECT_NE(fs::last_write_time(folder / "out"), fs::last_write_time(folder / "plain"));
-}
-
-TEST(WriteFailure, StandardOutputWithoutReaderEndsWithStatusOne) {
-    TempFolder folder;
-    WriteFileBytes(folder / "plain", "text");
-
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"e", "plain", "out", "key"}, std::vector<std::string>{}}) {
-        // Even Q, which ends with status 0, ends with 1 when its text cannot be delivered.
-        const RunResult result = RunKelvorn(arguments, folder.Path(), {.Input = "q\n", .CloseOutputEarly = true});
-        EXPECT_EQ(result.Status, 1);
-    }
 }
 
 }  // namespace

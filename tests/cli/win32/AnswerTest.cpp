@@ -2,6 +2,7 @@
 // of a name pass through the console and the command line unchanged.
 #include <gtest/gtest.h>
 
+#include "cli/Dialogue.h"
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
 
@@ -9,42 +10,21 @@ using namespace Expected;
 
 namespace {
 
-struct LineEndCase {
-    const char* Name;
-    std::vector<std::string> Arguments;
-    std::string Input;
-    std::string Output;
-    int Status;
-};
-
-void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.Name; }
-
-// "plain" exists (1000 bytes).
-const LineEndCase LineEndCases[] = {
-    {"LoneLineFeedIsPartOfTheModeAnswer", {}, "q\n", RecordBanner + ModePrompt + CommandUnknown + ModePrompt, 1},
+const DialogueCase LineEndCases[] = {
+    {"LoneLineFeedIsPartOfTheModeAnswer", {}, "q\n", RecordBanner + ModePrompt + CommandUnknown + ModePrompt, 1, false},
     {"LoneLineFeedIsPartOfTheFileName", {"e"}, "plain\nout\r\n\r\n",
-     InputPrompt + InputNotFound("plain\nout") + "\r\n" + InputPrompt, 1},
+     InputPrompt + InputNotFound("plain\nout") + "\r\n" + InputPrompt, 1, false},
     {"CarriageReturnAloneEndsAnAnswer", {"e"}, "plain\rout\rkey\r",
-     InputPrompt + OutputPrompt + KeyPrompt + Frame + Stars(1), 0},
+     InputPrompt + OutputPrompt + KeyPrompt + Frame + Stars(1), 0, true},
     {"OnlyOneLineFeedAfterCarriageReturnIsDropped", {}, "e\r\n\nplain\r\n",
-     RecordBanner + ModePrompt + InputPrompt + InputNotFound("\nplain") + "\r\n" + InputPrompt, 1},
+     RecordBanner + ModePrompt + InputPrompt + InputNotFound("\nplain") + "\r\n" + InputPrompt, 1, false},
 };
 
-class WindowsLineEnd : public testing::TestWithParam<LineEndCase> {};
+}  // namespace
 
-TEST_P(WindowsLineEnd, FollowsTheConsoleRule) {
-    const LineEndCase& c = GetParam();
-    TempFolder folder;
-    WriteFileBytes(folder / "plain", PatternBytes(1000));
+INSTANTIATE_TEST_SUITE_P(WindowsLineEnds, Dialogue, testing::ValuesIn(LineEndCases), DialogueCaseName);
 
-    const RunResult result = RunKelvorn(c.Arguments, folder.Path(), {.Input = c.Input});
-
-    EXPECT_EQ(result.Output, c.Output);
-    EXPECT_EQ(result.Status, c.Status);
-}
-
-INSTANTIATE_TEST_SUITE_P(Runs, WindowsLineEnd, testing::ValuesIn(LineEndCases),
-                         [](const testing::TestParamInfo<LineEndCase>& info) { return info.param.Name; });
+namespace {
 
 // The program itself makes the file under a name with blanks and a double-byte character from
 // the command line, then finds it again when the same bytes are typed at the prompt.

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
-#include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "support/FailureText.h"
+#include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -21,38 +19,12 @@ namespace {
 
 class WindowsFileStream : public testing::Test {
 protected:
-    void SetUp() override {
-        Folder = fs::temp_directory_path() / ("kelvorn-unit-" + std::to_string(std::random_device{}()));
-        fs::create_directory(Folder);
-        WriteBytes(Folder / "data", Data);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(Folder, ignored);
-    }
+    void SetUp() override { WriteFileBytes(Folder / "data", Data); }
 
-    static void WriteBytes(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    static std::string ReadBytes(const fs::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
     std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
 
-    // The failure's message, or "no failure".
-    template <typename Action>
-    static std::string MessageOf(Action action) {
-        try {
-            action();
-        } catch (const Exception& failure) {
-            return failure.Message;
-        }
-        return "no failure";
-    }
-
     const std::string Data = "plain bytes\r\nthat must survive\x1A\x00\xFF"s;
-    fs::path Folder;
+    TempFolder Folder;
 };
 
 // While the input is held, creating the output under any name of the same file fails
@@ -62,25 +34,25 @@ TEST_F(WindowsFileStream, HeldFileCannotBeOpenedAgainByAnyName) {
     TFileStream input(PathOf("data"), TFileStream::Access::OpenRead);
 
     const std::string aliases[] = {PathOf("data"), (Folder / "." / "data").string(), PathOf("DATA"),
-                                   PathOf("hard link"), (Folder / ".." / Folder.filename() / "data").string()};
+                                   PathOf("hard link"), (Folder / ".." / Folder.Path().filename() / "data").string()};
     for (const std::string& alias : aliases) {
-        EXPECT_EQ(MessageOf([&] { TFileStream output(alias, TFileStream::Access::Create); }),
+        EXPECT_EQ(FailureText([&] { TFileStream output(alias, TFileStream::Access::Create); }),
                   FormatText(Messages::CannotCreateFile, alias));
-        EXPECT_EQ(MessageOf([&] { TFileStream again(alias, TFileStream::Access::OpenRead); }),
+        EXPECT_EQ(FailureText([&] { TFileStream again(alias, TFileStream::Access::OpenRead); }),
                   FormatText(Messages::CannotOpenFile, alias));
     }
     char buffer[64];
     EXPECT_EQ(input.Read(buffer, sizeof buffer), static_cast<std::int64_t>(Data.size()));
     EXPECT_EQ(std::string(buffer, Data.size()), Data);
     input.Close();
-    EXPECT_EQ(ReadBytes(Folder / "data"), Data);
+    EXPECT_EQ(ReadFileBytes(Folder / "data"), Data);
 }
 
 TEST_F(WindowsFileStream, OutputIsFreeAgainOnceClosed) {
     {
         TFileStream output(PathOf("out"), TFileStream::Access::Create);
         output.Write("first", 5);
-        EXPECT_EQ(MessageOf([&] { TFileStream again(PathOf("out"), TFileStream::Access::Create); }),
+        EXPECT_EQ(FailureText([&] { TFileStream again(PathOf("out"), TFileStream::Access::Create); }),
                   FormatText(Messages::CannotCreateFile, PathOf("out")));
         output.Close();
     }
@@ -91,11 +63,11 @@ TEST_F(WindowsFileStream, OutputIsFreeAgainOnceClosed) {
 TEST_F(WindowsFileStream, FoldersAndMissingNamesFailWithTheirMessage) {
     fs::create_directory(Folder / "folder");
     for (const std::string name : {"folder", "missing folder\\out"}) {
-        EXPECT_EQ(MessageOf([&] { TFileStream output(PathOf(name), TFileStream::Access::Create); }),
+        EXPECT_EQ(FailureText([&] { TFileStream output(PathOf(name), TFileStream::Access::Create); }),
                   FormatText(Messages::CannotCreateFile, PathOf(name)));
     }
     for (const std::string name : {"folder", "missing"}) {
-        EXPECT_EQ(MessageOf([&] { TFileStream input(PathOf(name), TFileStream::Access::OpenRead); }),
+        EXPECT_EQ(FailureText([&] { TFileStream input(PathOf(name), TFileStream::Access::OpenRead); }),
                   FormatText(Messages::CannotOpenFile, PathOf(name)));
     }
 }
@@ -108,7 +80,7 @@ TEST_F(WindowsFileStream, CreateCutsAnExistingFileAndWritesEveryByte) {
         output.Write(written.data(), static_cast<std::int64_t>(written.size()));
         output.Close();
     }
-    EXPECT_EQ(ReadBytes(Folder / "data"), written);
+    EXPECT_EQ(ReadFileBytes(Folder / "data"), written);
 }
 
 // A sparse file makes the size cheap to reach.

@@ -8,12 +8,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "platform/DateTime.h"
 #include "platform/FileStream.h"
+#include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -22,16 +21,8 @@ namespace {
 
 class WindowsFileTimes : public testing::Test {
 protected:
-    void SetUp() override {
-        Folder = fs::temp_directory_path() / ("kelvorn-unit-" + std::to_string(std::random_device{}()));
-        fs::create_directory(Folder);
-        std::ofstream(Folder / "file") << "bytes";
-    }
-    void TearDown() override {
-        SetFileAttributesA(PathOf("file").c_str(), FILE_ATTRIBUTE_NORMAL);
-        std::error_code ignored;
-        fs::remove_all(Folder, ignored);
-    }
+    void SetUp() override { WriteFileBytes(Folder / "file", "bytes"); }
+    void TearDown() override { SetFileAttributesA(PathOf("file").c_str(), FILE_ATTRIBUTE_NORMAL); }
     std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
 
     // Noon UTC on the day, so that no time zone moves it into another year.
@@ -44,7 +35,7 @@ protected:
         return PackDosDateTime({year, month, day, hour, minute, second});
     }
 
-    fs::path Folder;
+    TempFolder Folder;
 };
 
 // FileTimeToDosDateTime is not the judge of the upper year: Wine's accepts 2108 to 2115.
