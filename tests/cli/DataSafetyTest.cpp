@@ -27,6 +27,15 @@ TEST_P(InputAsOutput, FailsToCreateAndLeavesInputIntact) {
 
 namespace {
 
+// The names of "plain" that every system has; each adds its own.
+const SameFileCase SameFileCases[] = {
+    {"SameName", "plain", nullptr},
+    {"HardLink", "hard", nullptr},
+    {"AbsolutePath", "", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, InputAsOutput, testing::ValuesIn(SameFileCases), SameFileCaseName);
+
 TEST(BadOutput, MissingFolderOrFolderCannotBeCreated) {
     TempFolder folder;
     WriteFileBytes(folder / "plain", "text");

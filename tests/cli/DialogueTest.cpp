@@ -79,8 +79,6 @@ const DialogueCase DialogueCases[] = {
      RecordBanner + ModePrompt + Repeated(CommandUnknown + ModePrompt, 40000), 1, false},
 };
 
-}  // namespace
-
 TEST_P(Dialogue, PrintsExactlyAndEndsWithItsStatus) {
     const DialogueCase& c = GetParam();
     TempFolder folder;
@@ -95,8 +93,6 @@ TEST_P(Dialogue, PrintsExactlyAndEndsWithItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Dialogue, testing::ValuesIn(DialogueCases), DialogueCaseName);
-
-namespace {
 
 TEST(Dialogue, TypedLongKeyLeavesExistingOutputUntouched) {
     TempFolder folder;

@@ -15,22 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The other names of "plain": the hard link "hard" that every case has, a symbolic link and a
-// linked folder.
-const SameFileCase SameFileCases[] = {
-    {"SameName", "plain", nullptr},
+// Linux's other names of "plain": a path through ".", a symbolic link and a linked folder.
+const SameFileCase LinuxNames[] = {
     {"DotSlash", "./plain", nullptr},
-    {"HardLink", "hard", nullptr},
     {"SymbolicLink", "soft", [](const fs::path& folder) { fs::create_symlink("plain", folder / "soft"); }},
     {"LinkedFolder", "dir/plain", [](const fs::path& folder) { fs::create_directory_symlink(".", folder / "dir"); }},
-    {"AbsolutePath", "", nullptr},
 };
 
-}  // namespace
-
-INSTANTIATE_TEST_SUITE_P(Paths, InputAsOutput, testing::ValuesIn(SameFileCases), SameFileCaseName);
-
-namespace {
+INSTANTIATE_TEST_SUITE_P(LinuxPaths, InputAsOutput, testing::ValuesIn(LinuxNames), SameFileCaseName);
 
 struct PermissionCase {
     const char* Name;

@@ -47,15 +47,20 @@ const InstantCase InstantCases[] = {
     {"KolkataAroundMidnight", "Asia/Kolkata", Utc(2023y / 10 / 28, hours(18) + minutes(30))},
 };
 
+// Encrypts "plain", last written at instant, with the time zone set to zone.
+RunResult EncryptWrittenAt(const TempFolder& folder, fs::file_time_type instant, const std::string& zone) {
+    WriteFileBytes(folder / "plain", "some text");
+    fs::last_write_time(folder / "plain", instant);
+    return RunKelvorn({"e", "plain", "out", "key"}, folder.Path(), InZone(zone));
+}
+
 class TimeInZone : public testing::TestWithParam<InstantCase> {};
 
 TEST_P(TimeInZone, OutputGetsTheInputsInstant) {
     const InstantCase& c = GetParam();
     TempFolder folder;
-    WriteFileBytes(folder / "plain", "some text");
-    fs::last_write_time(folder / "plain", c.Instant);
 
-    const RunResult result = RunKelvorn({"e", "plain", "out", "key"}, folder.Path(), InZone(c.Zone));
+    const RunResult result = EncryptWrittenAt(folder, c.Instant, c.Zone);
 
     EXPECT_EQ(result.Output, Expected::Frame + Expected::Stars(1));
     EXPECT_EQ(result.Status, 0);
@@ -90,10 +95,8 @@ class YearsInZone : public testing::TestWithParam<YearCase> {};
 TEST_P(YearsInZone, ExistenceTestJudgesTheLocalYear) {
     const YearCase& c = GetParam();
     TempFolder folder;
-    WriteFileBytes(folder / "plain", "some text");
-    fs::last_write_time(folder / "plain", c.Instant);
 
-    const RunResult result = RunKelvorn({"e", "plain", "out", "key"}, folder.Path(), InZone(c.Zone));
+    const RunResult result = EncryptWrittenAt(folder, c.Instant, c.Zone);
 
     EXPECT_EQ(result.Output, c.Found ? Expected::Frame + Expected::Stars(1) : Expected::InputNotFound("plain"));
     EXPECT_EQ(result.Status, c.Found ? 0 : 1);

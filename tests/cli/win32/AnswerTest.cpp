@@ -20,11 +20,7 @@ const DialogueCase LineEndCases[] = {
      RecordBanner + ModePrompt + InputPrompt + InputNotFound("\nplain") + "\r\n" + InputPrompt, 1, false},
 };
 
-}  // namespace
-
 INSTANTIATE_TEST_SUITE_P(WindowsLineEnds, Dialogue, testing::ValuesIn(LineEndCases), DialogueCaseName);
-
-namespace {
 
 // The program itself makes the file under a name with blanks and a double-byte character from
 // the command line, then finds it again when the same bytes are typed at the prompt.

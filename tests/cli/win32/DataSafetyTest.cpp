@@ -13,21 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The other names of "plain": the hard link "hard" that every case has, and the spellings
-// that the file system takes for the same name.
-const SameFileCase SameFileCases[] = {
-    {"SameName", "plain", nullptr},
+// Windows's other spellings of "plain": a path through "." and the name in other letter case.
+const SameFileCase WindowsNames[] = {
     {"DotBackslash", ".\\plain", nullptr},
     {"OtherLetterCase", "PLAIN", nullptr},
-    {"HardLink", "hard", nullptr},
-    {"AbsolutePath", "", nullptr},
 };
 
-}  // namespace
-
-INSTANTIATE_TEST_SUITE_P(Paths, InputAsOutput, testing::ValuesIn(SameFileCases), SameFileCaseName);
-
-namespace {
+INSTANTIATE_TEST_SUITE_P(WindowsPaths, InputAsOutput, testing::ValuesIn(WindowsNames), SameFileCaseName);
 
 // This test program plays the other process: it holds one file open without sharing.
 TEST(HeldByAnotherProcess, InputCannotBeOpenedAndOutputCannotBeCreated) {
