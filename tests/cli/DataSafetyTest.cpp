@@ -67,7 +67,7 @@ TEST(WriteFailure, StandardOutputWithoutReaderEndsWithStatusOne) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"e", "plain", "out", "key"}, std::vector<std::string>{}}) {
         // Even Q, which ends with status 0, ends with 1 when its text cannot be delivered.
-        const RunResult result = RunKelvorn(arguments, folder.Path(), {.Input = "q" + Enter(), .CloseOutputEarly = true});
+        const RunResult result = RunKelvorn(arguments, folder.Path(), {.Input = std::string("q").append(Enter()), .CloseOutputEarly = true});
         EXPECT_EQ(result.Status, 1);
     }
 }

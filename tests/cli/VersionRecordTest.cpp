@@ -21,7 +21,7 @@ TEST_P(DamagedRecord, EmptiesOnlyWhatCannotBeReadAndTheProgramStillWorks) {
     const std::filesystem::path copy = folder / ("kelvorn-copy" + BuiltProgram().extension().string());
     c.Make(copy);
 
-    const RunResult banner = RunKelvorn({}, folder.Path(), {.Input = "q" + Enter(), .Program = copy});
+    const RunResult banner = RunKelvorn({}, folder.Path(), {.Input = std::string("q").append(Enter()), .Program = copy});
     EXPECT_EQ(banner.Output, Banner(c.Release, c.Notice) + ModePrompt);
     EXPECT_EQ(banner.Status, 0);
 
