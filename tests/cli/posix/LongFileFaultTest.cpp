@@ -31,7 +31,7 @@ void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.Name; }
 
 // The pipeline's slots are 64 to 256 KiB: the edges of each size are among the limits.
 const LimitCase LimitCases[] = {
-    {"Nothing", 0},
+    {"OneByte", 1},
     {"InsideFirstPiece", 20000},
     {"AtPieceEdge", 20 * Piece},
     {"At64KiB", 65536},
