@@ -72,13 +72,13 @@ void CipherFile(std::uint8_t cipherMode, const std::string& passKey, const std::
     std::vector<std::unique_ptr<TKC_blowfish>> helperCiphers;
     input.emplace(inputFileName, TFileStream::Access::OpenRead);
     output.emplace(outputFileName, TFileStream::Access::Create);
+    cipher.emplace(nullptr);
+
+    const auto keyBits = static_cast<std::int32_t>(passKey.size() * 8);
+    cipher->InitKey(keyBlock.Bytes, keyBits, nullptr);
+    // Each cipher worker has its own chaining register, so its own cipher, keyed alike.
     const CipherDirection direction = cipherMode == 0 ? CipherDirection::Encrypt : CipherDirection::Decrypt;
     const PassPlan plan = PlanPass(direction, input->Size(), UsableProcessorCount());
-
-    // Each cipher worker has its own chaining register, so its own cipher, keyed alike.
-    const auto keyBits = static_cast<std::int32_t>(passKey.size() * 8);
-    cipher.emplace(nullptr);
-    cipher->InitKey(keyBlock.Bytes, keyBits, nullptr);
     std::vector<TKC_blockcipher*> ciphers{&*cipher};
     for (int worker = 1; worker < plan.CipherWorkers; ++worker) {
         helperCiphers.push_back(std::make_unique<TKC_blowfish>(nullptr));
