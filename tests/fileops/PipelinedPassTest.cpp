@@ -216,7 +216,7 @@ TEST(PipelinedPass, StopsWhereTheOutputRanOutOfRoom) {
     // 8192 bytes of 100000 are 8.192 %: the third piece's star (24 %) precedes its write.
     EXPECT_EQ(outcome.Console, "***");
     EXPECT_EQ(outcome.Output.size(), 20000u);
-    EXPECT_EQ(outcome.Message, Messages::StreamWriteError);
+    EXPECT_EQ(outcome.Message, Messages::StreamWriteError.Bytes());
 }
 
 TEST(PipelinedPass, ReportsAFailedReadAfterWritingThePiecesBeforeIt) {
@@ -225,7 +225,7 @@ TEST(PipelinedPass, ReportsAFailedReadAfterWritingThePiecesBeforeIt) {
         RunPass(CipherDirection::Decrypt, plain, {.ReadFailsAt = 3 * PieceSize + 1}, PipelineShape{5, 2}, 2);
     EXPECT_EQ(outcome.Console, "***");
     EXPECT_EQ(outcome.Output.size(), 3u * PieceSize);
-    EXPECT_EQ(outcome.Message, Messages::StreamReadError);
+    EXPECT_EQ(outcome.Message, Messages::StreamReadError.Bytes());
 }
 
 TEST(PipelinedPass, DecryptsOnSeveralWorkersWhatOneEncrypted) {
