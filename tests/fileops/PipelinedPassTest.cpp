@@ -16,6 +16,7 @@
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -130,16 +131,6 @@ Outcome RunPass(CipherDirection direction, const std::string& input, Faults faul
     return outcome;
 }
 
-std::string Pattern(std::size_t size) {
-    std::string bytes(size, '\0');
-    std::uint32_t state = 12345;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
-
 // 40 pieces and 5 bytes: no whole block at the end, three slots of 16 pieces.
 constexpr std::int64_t FileSize = 40 * PieceSize + 5;
 
@@ -185,7 +176,7 @@ class PipelinedPassFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(PipelinedPassFaults, ShowAndWriteExactlyWhatTheOnePiecePassDoes) {
     const Faults faults = GetParam().Injected;
-    const std::string plain = Pattern(FileSize);
+    const std::string plain = PatternBytes(FileSize);
     const std::string encrypted = RunPass(CipherDirection::Encrypt, plain, {}, std::nullopt).Output;
 
     for (const auto& [direction, input] :
@@ -210,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, PipelinedPassFaults, testing::ValuesIn(FaultCas
 
 // A few outcomes spelled out, so that the comparison does not rest on the model alone.
 TEST(PipelinedPass, StopsWhereTheOutputRanOutOfRoom) {
-    const std::string plain = Pattern(100000);
+    const std::string plain = PatternBytes(100000);
     const Outcome outcome =
         RunPass(CipherDirection::Encrypt, plain, {.WriteRoom = 20000}, PipelineShape{4, 2}, 1);
     // 8192 bytes of 100000 are 8.192 %: the third piece's star (24 %) precedes its write.
@@ -220,7 +211,7 @@ TEST(PipelinedPass, StopsWhereTheOutputRanOutOfRoom) {
 }
 
 TEST(PipelinedPass, ReportsAFailedReadAfterWritingThePiecesBeforeIt) {
-    const std::string plain = Pattern(100000);
+    const std::string plain = PatternBytes(100000);
     const Outcome outcome =
         RunPass(CipherDirection::Decrypt, plain, {.ReadFailsAt = 3 * PieceSize + 1}, PipelineShape{5, 2}, 2);
     EXPECT_EQ(outcome.Console, "***");
@@ -230,7 +221,7 @@ TEST(PipelinedPass, ReportsAFailedReadAfterWritingThePiecesBeforeIt) {
 
 TEST(PipelinedPass, DecryptsOnSeveralWorkersWhatOneEncrypted) {
     for (const std::size_t size : {std::size_t{16 * PieceSize}, std::size_t{16 * PieceSize + 7}, std::size_t{1000003}}) {
-        const std::string plain = Pattern(size);
+        const std::string plain = PatternBytes(size);
         const Outcome encrypted = RunPass(CipherDirection::Encrypt, plain, {}, PipelineShape{4, 16}, 1);
         ASSERT_EQ(encrypted.Output, RunPass(CipherDirection::Encrypt, plain, {}, std::nullopt).Output) << size;
         const Outcome decrypted = RunPass(CipherDirection::Decrypt, encrypted.Output, {}, PipelineShape{5, 4}, 3);
