@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <sstream>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +16,6 @@
 #include "support/RunProgram.h"
 #include "support/linux/Emulator.h"
 #include "support/linux/RunningKelvorn.h"
-#include "support/linux/SmallFileSystem.h"
 
 using namespace Expected;
 namespace fs = std::filesystem;
@@ -236,31 +234,6 @@ TEST_P(ClosedStandardStream, EndsWithStatusOneWhereItIsNeeded) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, ClosedStandardStream, testing::ValuesIn(ClosedStreamCases),
                          [](const testing::TestParamInfo<ClosedStreamCase>& testInfo) { return testInfo.param.Name; });
-
-TEST(FullFileSystem, WriteErrorFollowsTheStarsAndTheOutputKeepsWhatWasStored) {
-    TempFolder folder;
-    const std::string plain = PatternBytes(100000);
-    WriteFileBytes(folder / "plain", plain);
-    fs::last_write_time(folder / "plain", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
-    ASSERT_EQ(RunKelvorn({"e", "plain", "expected", "key"}, folder.Path()).Status, 0);
-    const std::string expected = ReadFileBytes(folder / "expected");
-    SmallFileSystem small(folder / "small");
-    if (!small.Mounted) {
-        GTEST_SKIP() << "no small file system can be mounted here (" << small.Failure
-                     << "); the file-size limit test covers a write that fails";
-    }
-
-    const RunResult result = RunKelvorn({"e", "plain", "small/out", "key"}, folder.Path());
-
-    ASSERT_GT(result.Output.size(), Frame.size() + WriteError.size()) << result.Output;
-    const std::string stars = result.Output.substr(Frame.size(), result.Output.size() - Frame.size() - WriteError.size());
-    EXPECT_EQ(result.Output, Frame + Stars(static_cast<int>(stars.size())) + WriteError);
-    EXPECT_EQ(result.Status, 1);
-    const std::string stored = ReadFileBytes(folder / "small" / "out");
-    EXPECT_LT(stored.size(), plain.size());
-    EXPECT_EQ(stored, expected.substr(0, stored.size()));
-    EXPECT_NE(fs::last_write_time(folder / "small" / "out"), fs::last_write_time(folder / "plain"));
-}
 
 // The memory checker finds no invalid access, no use of an undefined value and no block
 // left allocated at the end, on the command-line road and the typed one. It runs the

@@ -2,6 +2,7 @@
 // message and the output are those of a pass that writes each piece before it reads the next.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <tuple>
 
 #include "cli/Expected.h"
@@ -68,6 +69,7 @@ TEST(LongFileFullFileSystem, ShowsTheStarsUpToTheFailedPieceAndKeepsWhatWasStore
     TempFolder folder;
     const std::string plain = PatternBytes(FileSize);
     WriteFileBytes(folder / "plain", plain);
+    fs::last_write_time(folder / "plain", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
     ASSERT_EQ(RunKelvorn({"e", "plain", "encrypted", "key"}, folder.Path()).Status, 0);
     const std::string encrypted = ReadFileBytes(folder / "encrypted");
     SmallFileSystem small(folder / "small");
@@ -85,6 +87,8 @@ TEST(LongFileFullFileSystem, ShowsTheStarsUpToTheFailedPieceAndKeepsWhatWasStore
         EXPECT_EQ(result.Output, Frame + Stars(StarsUpTo(static_cast<long>(stored.size()))) + WriteError) << mode;
         EXPECT_EQ(result.Status, 1) << mode;
         EXPECT_EQ(stored, expected->substr(0, stored.size())) << mode;
+        // An output that is not whole does not get the input's time.
+        EXPECT_NE(fs::last_write_time(folder / "small" / "out"), fs::last_write_time(folder / input)) << mode;
         fs::remove(folder / "small" / "out");
     }
 }
