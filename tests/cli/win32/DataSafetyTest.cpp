@@ -13,14 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Windows's other spellings of "plain": a path through "." and the name in other letter case.
-const SameFileCase WindowsNames[] = {
-    {"DotBackslash", ".\\plain", nullptr},
-    {"OtherLetterCase", "PLAIN", nullptr},
-};
-
-INSTANTIATE_TEST_SUITE_P(WindowsPaths, InputAsOutput, testing::ValuesIn(WindowsNames), SameFileCaseName);
-
 // This test program plays the other process: it holds one file open without sharing.
 TEST(HeldByAnotherProcess, InputCannotBeOpenedAndOutputCannotBeCreated) {
     TempFolder folder;
@@ -51,5 +43,13 @@ TEST(BadInput, FoldersAndDevicesAreNotFound) {
     }
     EXPECT_FALSE(fs::exists(folder / "out"));
 }
+
+// Windows's other spellings of "plain": a path through "." and the name in other letter case.
+const SameFileCase WindowsNames[] = {
+    {"DotBackslash", ".\\plain", nullptr},
+    {"OtherLetterCase", "PLAIN", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowsPaths, InputAsOutput, testing::ValuesIn(WindowsNames), SameFileCaseName);
 
 }  // namespace
