@@ -7,7 +7,7 @@
 enum class CharacterSet { Utf8, ShiftJis };
 
 // The character set of the console's fixed texts, settled once for the whole run: on Windows
-// always Shift-JIS (cp932); on POSIX UTF-8, unless the locale names Shift-JIS.
+// always Shift-JIS (cp932); on Linux UTF-8, unless the locale names Shift-JIS.
 CharacterSet ConsoleCharacterSet();
 
 // A fixed text that is not ASCII, in both character sets. It reads as the console's own
