@@ -6,8 +6,8 @@
 #include <string_view>
 
 enum class SystemFailure {
-    CannotOpenFile,     // "ファイル %s は開けません", with the file's name
-    CannotCreateFile,   // "ファイル %s を作成できません", with the file's name
+    CannotOpenFile,    // "ファイル %s は開けません", with the file's name
+    CannotCreateFile,  // "ファイル %s を作成できません", with the file's name
     StreamReadError,   // "ストリームの読み込みエラー"
     StreamWriteError,  // "ストリームへの書き込みエラー"
     InOutError,        // "I/O エラー (%d)", with the system's error code

@@ -43,18 +43,17 @@ TFileStream::TFileStream(const std::string& path, Access access) : File(std::mak
 TFileStream::~TFileStream() = default;
 
 std::int64_t TFileStream::ReadSome(char* bytes, std::int64_t count) {
+    const auto wanted = static_cast<DWORD>(std::min(count, LargestTransfer));
     DWORD got = 0;
-    if (ReadFile(File->Handle, bytes, static_cast<DWORD>(std::min(count, LargestTransfer)), &got, nullptr)) {
-        return got;
-    }
+    if (ReadFile(File->Handle, bytes, wanted, &got, nullptr)) return got;
     if (GetLastError() == ERROR_HANDLE_EOF) return 0;
     RaiseLastError(SystemFailure::StreamReadError);
 }
 
 std::int64_t TFileStream::WriteSome(const char* bytes, std::int64_t count) {
+    const auto wanted = static_cast<DWORD>(std::min(count, LargestTransfer));
     DWORD written = 0;
-    if (!WriteFile(File->Handle, bytes, static_cast<DWORD>(std::min(count, LargestTransfer)), &written, nullptr) ||
-        written == 0) {
+    if (!WriteFile(File->Handle, bytes, wanted, &written, nullptr) || written == 0) {
         RaiseLastError(SystemFailure::StreamWriteError);
     }
     return written;
