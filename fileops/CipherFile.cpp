@@ -2,13 +2,20 @@
 #include "fileops/CipherFile.h"
 
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "cipher/Blowfish.h"
+#include "fileops/OnePiecePass.h"
+#include "fileops/PassEnds.h"
+#include "fileops/PassPlan.h"
+#include "fileops/PipelinedPass.h"
 #include "fileops/Progress.h"
 #include "platform/Console.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
+#include "platform/Processors.h"
 #include "platform/Text.h"
 #include "platform/Wipe.h"
 
@@ -32,16 +39,21 @@ struct KeyBlock {
     unsigned char Bytes[MaxKeyBytes];
 };
 
-// One piece of the file; it holds plain text at some point of every turn. On a cache line:
-// the system copies each piece in and out of it, and an 8-byte misalignment costs those
-// copies about 30 % more.
-struct alignas(64) PieceBuffer {
-    PieceBuffer() = default;
-    ~PieceBuffer() { WipeBytes(Bytes, sizeof Bytes); }
-    PieceBuffer(const PieceBuffer&) = delete;
-    PieceBuffer& operator=(const PieceBuffer&) = delete;
+// The pass's ends: the two files, and the console for the stars.
+class FilePassEnds final : public PassEnds {
+public:
+    FilePassEnds(TFileStream& input, TFileStream& output) : Input(input), Output(output) {}
 
-    unsigned char Bytes[PieceSize];
+    std::int64_t Read(void* buffer, std::int64_t count) override { return Input.Read(buffer, count); }
+    void Write(const void* buffer, std::int64_t count) override { Output.Write(buffer, count); }
+    void ShowStar() override {
+        WriteConsoleBytes("*");
+        FlushConsole();
+    }
+
+private:
+    TFileStream& Input;
+    TFileStream& Output;
 };
 
 }  // namespace
@@ -53,40 +65,40 @@ void CipherFile(std::uint8_t cipherMode, const std::string& passKey, const std::
     }
     KeyBlock keyBlock(passKey);
 
-    // Declaration order is release order, on every path: cipher, input, output.
+    // Declaration order is release order, on every path: ciphers, input, output.
     std::optional<TFileStream> output;
     std::optional<TFileStream> input;
     std::optional<TKC_blowfish> cipher;
+    std::vector<std::unique_ptr<TKC_blowfish>> helperCiphers;
     input.emplace(inputFileName, TFileStream::Access::OpenRead);
     output.emplace(outputFileName, TFileStream::Access::Create);
     cipher.emplace(nullptr);
 
-    cipher->InitKey(keyBlock.Bytes, static_cast<std::int32_t>(passKey.size() * 8), nullptr);
+    const auto keyBits = static_cast<std::int32_t>(passKey.size() * 8);
+    cipher->InitKey(keyBlock.Bytes, keyBits, nullptr);
+    // Each cipher worker has its own chaining register, so its own cipher, keyed alike.
+    const CipherDirection direction = cipherMode == 0 ? CipherDirection::Encrypt : CipherDirection::Decrypt;
+    const PassPlan plan = PlanPass(direction, input->Size(), UsableProcessorCount());
+    std::vector<TKC_blockcipher*> ciphers{&*cipher};
+    for (int worker = 1; worker < plan.CipherWorkers; ++worker) {
+        helperCiphers.push_back(std::make_unique<TKC_blowfish>(nullptr));
+        helperCiphers.back()->InitKey(keyBlock.Bytes, keyBits, nullptr);
+        ciphers.push_back(helperCiphers.back().get());
+    }
     keyBlock.Wipe();  // the tables hold the key from here on, for the whole pass
     ProgressBar progress(input->Size());
     WriteConsoleBytes(ProgressFrame);
     FlushConsole();
 
-    // The chaining register carries over from piece to piece: the file is one CBC stream.
-    // Every piece is written before the next is read; the last turn reads nothing.
-    PieceBuffer piece;
-    for (;;) {
-        std::memset(piece.Bytes, 0, sizeof piece.Bytes);
-        const auto count = static_cast<std::int32_t>(input->Read(piece.Bytes, PieceSize));
-        if (cipherMode == 0) {
-            cipher->EncryptCbc(piece.Bytes, piece.Bytes, count);
-        } else {
-            cipher->DecryptCbc(piece.Bytes, piece.Bytes, count);
-        }
-        if (progress.Advance(count)) {
-            WriteConsoleBytes("*");
-            FlushConsole();
-        }
-        output->Write(piece.Bytes, count);
-        if (count == 0) break;
+    FilePassEnds ends(*input, *output);
+    if (plan.CipherWorkers == 0) {
+        RunOnePiecePass(direction, *cipher, ends, progress);
+    } else {
+        RunPipelinedPass(direction, ciphers, ends, progress, plan.Shape);
     }
-    cipher->WipeKey();
+    for (TKC_blockcipher* used : ciphers) used->WipeKey();
 
+    helperCiphers.clear();
     cipher.reset();
     input.reset();
     // Closing is where the system may first admit that it could not store the data.

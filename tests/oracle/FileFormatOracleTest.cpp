@@ -14,7 +14,10 @@ std::string ToText(const Bytes& bytes) { return std::string(bytes.begin(), bytes
 TEST(FileFormatOracle, KelvornFilesDecryptWithOpenSslAroundPieceBoundaries) {
     const std::string keys[] = {"k", "a key with blanks", std::string(56, '\xA5'), "\x82\xA0\x82\xA2"};
     unsigned seed = 1;
-    for (const std::size_t size : {0u, 5u, 8u, 8191u, 8192u, 8193u, 8199u, 16384u, 16389u, 100003u}) {
+    // From 16 pieces on the file is read ahead and written behind through slots, and
+    // decrypted on several threads: 131077 and 1048579 end in a partial block.
+    for (const std::size_t size :
+         {0u, 5u, 8u, 8191u, 8192u, 8193u, 8199u, 16384u, 16389u, 100003u, 131072u, 131077u, 1048579u}) {
         for (const std::string& key : keys) {
             TempFolder folder;
             const std::string plain = PatternBytes(size, ++seed);

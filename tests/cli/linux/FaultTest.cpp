@@ -17,6 +17,7 @@
 #include "support/RunProgram.h"
 #include "support/linux/Emulator.h"
 #include "support/linux/RunningKelvorn.h"
+#include "support/linux/SmallFileSystem.h"
 
 using namespace Expected;
 namespace fs = std::filesystem;
@@ -245,27 +246,6 @@ TEST_P(ClosedStandardStream, EndsWithStatusOneWhereItIsNeeded) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, ClosedStandardStream, testing::ValuesIn(ClosedStreamCases),
                          [](const testing::TestParamInfo<ClosedStreamCase>& testInfo) { return testInfo.param.Name; });
-
-// A file system of 64 KiB, mounted for one test and detached again.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const fs::path& where) : Where(where) {
-        fs::create_directory(Where);
-        Mounted = ::mount("kelvorn-test", Where.c_str(), "tmpfs", 0, "size=64k") == 0;
-        if (!Mounted) Failure = std::strerror(errno);
-    }
-    ~SmallFileSystem() {
-        if (Mounted) ::umount2(Where.c_str(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    bool Mounted = false;
-    std::string Failure;
-
-private:
-    fs::path Where;
-};
 
 TEST(FullFileSystem, WriteErrorFollowsTheStarsAndTheOutputKeepsWhatWasStored) {
     TempFolder folder;
