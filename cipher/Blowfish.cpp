@@ -152,8 +152,8 @@ void TKC_blowfish::InitKey(const void* key, std::int32_t size, const void* initV
             box[i + 1] = right[0];
         }
     }
-    // Like the tables, the key bytes and the block that built them are wiped, not left behind
-    // on the stack.
+    // The key bytes and the block that built the tables are key material too: they are wiped
+    // here, as the tables are by WipeKey, rather than left on the stack.
     WipeBytes(cycledKey, sizeof cycledKey);
     WipeBytes(left, sizeof left);
     WipeBytes(right, sizeof right);

@@ -6,9 +6,7 @@
 
 #include "platform/AnswerReader.h"
 #include "platform/Exception.h"
-#include "platform/Messages.h"
 #include "platform/StandardStreams.h"
-#include "platform/Text.h"
 
 namespace {
 
@@ -70,10 +68,6 @@ AnswerReader& Input() {
 }
 
 }  // namespace
-
-void RaiseInOutError(long code) {
-    throw Exception(FormatText(Messages::InOutError, static_cast<std::int64_t>(code)));
-}
 
 void WriteConsoleBytes(std::string_view text) { Output().Write(text); }
 

@@ -36,6 +36,11 @@ public:
     void Close();
 
 private:
+    // One transfer of up to count bytes, by each system: how many moved. ReadSome returns 0
+    // only at the end of the file; WriteSome moves at least one byte or raises.
+    std::int64_t ReadSome(char* bytes, std::int64_t count);
+    std::int64_t WriteSome(const char* bytes, std::int64_t count);
+
     struct NativeFile;  // defined by each platform
     std::unique_ptr<NativeFile> File;
 };

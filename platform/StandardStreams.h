@@ -1,5 +1,5 @@
 // The standard input and output beneath the console: the part of it that each system supplies
-// in its Console.cpp. Only platform/Console.cpp calls these.
+// in its StandardStreams.cpp. Only platform/Console.cpp calls these.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,3 @@ bool TerminalRunEndsOnNewLine();
 
 // How Enter reaches the program on this system.
 LineEndRule ConsoleLineEndRule();
-
-// Raises "I/O エラー (%d)" with code.
-[[noreturn]] void RaiseInOutError(long code);

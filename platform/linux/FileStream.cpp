@@ -10,9 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "platform/Messages.h"
-#include "platform/Text.h"
+#include "platform/SystemError.h"
 
 namespace {
 
@@ -92,7 +90,7 @@ struct TFileStream::NativeFile {
 TFileStream::TFileStream(const std::string& path, Access access) : File(std::make_unique<NativeFile>()) {
     const bool create = access == Access::Create;
     const auto fail = [&]() -> void {
-        throw Exception(FormatText(create ? Messages::CannotCreateFile : Messages::CannotOpenFile, path));
+        RaiseLastError(create ? SystemFailure::CannotCreateFile : SystemFailure::CannotOpenFile, path);
     };
 
     // The input passed the existence test, but its name may lead elsewhere by now: a FIFO
@@ -126,36 +124,25 @@ TFileStream::TFileStream(const std::string& path, Access access) : File(std::mak
 
 TFileStream::~TFileStream() = default;
 
-std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(File->Descriptor, bytes + done, static_cast<std::size_t>(count - done));
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw Exception(Messages::StreamReadError);
-        }
-        done += got;
+std::int64_t TFileStream::ReadSome(char* bytes, std::int64_t count) {
+    for (;;) {
+        const ssize_t got = ::read(File->Descriptor, bytes, static_cast<std::size_t>(count));
+        if (got >= 0) return got;
+        if (errno != EINTR) RaiseLastError(SystemFailure::StreamReadError);
     }
-    return done;
 }
 
-void TFileStream::Write(const void* buffer, std::int64_t count) {
-    const auto* bytes = static_cast<const char*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const ssize_t written =
-            ::write(File->Descriptor, bytes + done, static_cast<std::size_t>(count - done));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw Exception(Messages::StreamWriteError);
-        done += written;
+std::int64_t TFileStream::WriteSome(const char* bytes, std::int64_t count) {
+    for (;;) {
+        const ssize_t written = ::write(File->Descriptor, bytes, static_cast<std::size_t>(count));
+        if (written > 0) return written;
+        if (written == 0 || errno != EINTR) RaiseLastError(SystemFailure::StreamWriteError);
     }
 }
 
 std::int64_t TFileStream::Size() const {
     struct stat status {};
-    if (::fstat(File->Descriptor, &status) != 0) throw Exception(Messages::StreamReadError);
+    if (::fstat(File->Descriptor, &status) != 0) RaiseLastError(SystemFailure::StreamReadError);
     return static_cast<std::int64_t>(status.st_size);
 }
 
@@ -163,5 +150,5 @@ void TFileStream::Close() {
     if (File->Descriptor == -1) return;
     const int descriptor = std::exchange(File->Descriptor, -1);
     Release(File->Identity);
-    if (::close(descriptor) != 0 && File->Writable) throw Exception(Messages::StreamWriteError);
+    if (::close(descriptor) != 0 && File->Writable) RaiseLastError(SystemFailure::StreamWriteError);
 }

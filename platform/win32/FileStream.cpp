@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Exception.h"
-#include "platform/Messages.h"
-#include "platform/Text.h"
+#include "platform/SystemError.h"
 
 namespace {
 
@@ -36,7 +34,7 @@ TFileStream::TFileStream(const std::string& path, Access access) : File(std::mak
         CreateFileA(path.c_str(), create ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ, 0, nullptr,
                     create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        throw Exception(FormatText(create ? Messages::CannotCreateFile : Messages::CannotOpenFile, path));
+        RaiseLastError(create ? SystemFailure::CannotCreateFile : SystemFailure::CannotOpenFile, path);
     }
     File->Handle = handle;
     File->Writable = create;
@@ -44,43 +42,31 @@ TFileStream::TFileStream(const std::string& path, Access access) : File(std::mak
 
 TFileStream::~TFileStream() = default;
 
-std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const auto wanted = static_cast<DWORD>(std::min(count - done, LargestTransfer));
-        DWORD got = 0;
-        if (!ReadFile(File->Handle, bytes + done, wanted, &got, nullptr)) {
-            if (GetLastError() == ERROR_HANDLE_EOF) break;
-            throw Exception(Messages::StreamReadError);
-        }
-        if (got == 0) break;
-        done += got;
-    }
-    return done;
+std::int64_t TFileStream::ReadSome(char* bytes, std::int64_t count) {
+    const auto wanted = static_cast<DWORD>(std::min(count, LargestTransfer));
+    DWORD got = 0;
+    if (ReadFile(File->Handle, bytes, wanted, &got, nullptr)) return got;
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    RaiseLastError(SystemFailure::StreamReadError);
 }
 
-void TFileStream::Write(const void* buffer, std::int64_t count) {
-    const auto* bytes = static_cast<const char*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const auto wanted = static_cast<DWORD>(std::min(count - done, LargestTransfer));
-        DWORD written = 0;
-        if (!WriteFile(File->Handle, bytes + done, wanted, &written, nullptr) || written == 0) {
-            throw Exception(Messages::StreamWriteError);
-        }
-        done += written;
+std::int64_t TFileStream::WriteSome(const char* bytes, std::int64_t count) {
+    const auto wanted = static_cast<DWORD>(std::min(count, LargestTransfer));
+    DWORD written = 0;
+    if (!WriteFile(File->Handle, bytes, wanted, &written, nullptr) || written == 0) {
+        RaiseLastError(SystemFailure::StreamWriteError);
     }
+    return written;
 }
 
 std::int64_t TFileStream::Size() const {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(File->Handle, &size)) throw Exception(Messages::StreamReadError);
+    if (!GetFileSizeEx(File->Handle, &size)) RaiseLastError(SystemFailure::StreamReadError);
     return size.QuadPart;
 }
 
 void TFileStream::Close() {
     if (File->Handle == INVALID_HANDLE_VALUE) return;
     const HANDLE handle = std::exchange(File->Handle, INVALID_HANDLE_VALUE);
-    if (!CloseHandle(handle) && File->Writable) throw Exception(Messages::StreamWriteError);
+    if (!CloseHandle(handle) && File->Writable) RaiseLastError(SystemFailure::StreamWriteError);
 }

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include "platform/Messages.h"
+#include "support/linux/Emulator.h"
 
 namespace {
 
@@ -24,7 +25,19 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     return out;
 }
 
+bool HasCp932Converter() {
+    const iconv_t converter = ::iconv_open("UTF-8", "CP932");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    ::iconv_close(converter);
+    return true;
+}
+
 TEST(Messages, BothEncodingsSpellTheSameText) {
+    // A cross build's C library runs without its character-set modules under the emulator;
+    // the table is the same bytes on every processor, and the native build checks it.
+    if (Emulated() && !HasCp932Converter()) {
+        GTEST_SKIP() << "the emulated C library has no CP932 converter";
+    }
     const std::pair<const char*, ConsoleText> entries[] = {
         {"CannotOpenFile", Messages::CannotOpenFile},     {"CannotCreateFile", Messages::CannotCreateFile},
         {"StreamWriteError", Messages::StreamWriteError}, {"StreamReadError", Messages::StreamReadError},

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/SystemError.h"
+
 namespace {
 
 // Older consoles refuse a single write of more than about 64 KiB.
@@ -25,9 +27,9 @@ std::size_t WriteStandardOutput(const char* bytes, std::size_t count) {
     DWORD written = 0;
     const auto chunk = static_cast<DWORD>(std::min(count, LargestWrite));
     if (!WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, chunk, &written, nullptr)) {
-        RaiseInOutError(static_cast<long>(GetLastError()));
+        RaiseLastError(SystemFailure::InOutError);
     }
-    if (written == 0) RaiseInOutError(ERROR_WRITE_FAULT);
+    if (written == 0) RaiseSystemError(SystemFailure::InOutError, ERROR_WRITE_FAULT);
     return written;
 }
 
@@ -38,7 +40,7 @@ std::size_t ReadStandardInput(char* buffer, std::size_t size) {
     const DWORD code = GetLastError();
     // The writing end of a pipe has gone: that is the end of input, not a failure.
     if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return 0;
-    RaiseInOutError(static_cast<long>(code));
+    RaiseSystemError(SystemFailure::InOutError, static_cast<long>(code));
 }
 
 // The command processor moves to a new line before its next prompt.

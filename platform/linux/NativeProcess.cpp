@@ -1,40 +1,21 @@
-// The process on Linux: arguments from argv, signals turned into failures, the way out.
-#include "platform/Process.h"
+// The process on Linux: no core dumps, the standard descriptors kept taken, signals turned into
+// failures, and the arguments from argv, whose area the process list shows.
+#include "platform/NativeProcess.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/Console.h"
-#include "platform/Wipe.h"
-
 namespace {
 
-// The arguments as the program reads them, and where each one stands in the argument area
-// that the system shows in the process list (/proc/PID/cmdline).
-struct RecordedArguments {
-    std::vector<std::string> Words;
-    std::vector<char*> Areas;
-
-    RecordedArguments() = default;
-    ~RecordedArguments() { Forget(); }
-    RecordedArguments(const RecordedArguments&) = delete;
-    RecordedArguments& operator=(const RecordedArguments&) = delete;
-
-    void Forget() {
-        for (std::string& word : Words) WipeString(word);
-        Words.clear();
-        Areas.clear();
-    }
-};
-
-RecordedArguments& Arguments() {
-    static RecordedArguments arguments;
-    return arguments;
+// Where each argument stands in the argument area that the system shows in the process list
+// (/proc/PID/cmdline), indexed as the arguments.
+std::vector<char*>& ArgumentAreas() {
+    static std::vector<char*> areas;
+    return areas;
 }
 
 // A standard descriptor that was closed must stay taken: otherwise the next file the
@@ -62,7 +43,7 @@ void RefuseCoreDumps() {
 
 }  // namespace
 
-void StartProcess(int argc, char** argv) {
+void PrepareProcess() {
     RefuseCoreDumps();
     KeepStandardDescriptorTaken(0, O_WRONLY);
     KeepStandardDescriptorTaken(1, O_RDONLY);
@@ -71,30 +52,25 @@ void StartProcess(int argc, char** argv) {
     // A reader that went away and a file-size limit are write failures to report, not kills.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+}
 
-    // An empty word never makes an argument, as an empty pair of quotes never does. The
-    // vector never grows: a short word, moved to larger storage, would stay in the old.
-    Arguments().Words.reserve(static_cast<std::size_t>(argc));
+// An empty word never makes an argument, as an empty pair of quotes never does. The vector
+// never grows: a short word, moved to larger storage, would stay in the old.
+std::vector<std::string> NativeArguments(int argc, char** argv) {
+    std::vector<std::string> words;
+    words.reserve(static_cast<std::size_t>(argc));
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '\0') continue;
-        Arguments().Words.emplace_back(argv[i]);
-        Arguments().Areas.push_back(argv[i]);
+        words.emplace_back(argv[i]);
+        ArgumentAreas().push_back(argv[i]);
     }
+    return words;
 }
 
-const std::vector<std::string>& ProgramArguments() { return Arguments().Words; }
-
-void ConcealProgramArgument(std::size_t index) {
-    if (index >= Arguments().Areas.size()) return;
+void ConcealNativeArgument(std::size_t index) {
+    if (index >= ArgumentAreas().size()) return;
     // NUL bytes rather than the 0xFF of a wipe: the process list then shows an empty word
     // instead of a row of unprintable bytes. The area cannot shrink, so the length shows.
-    char* area = Arguments().Areas[index];
+    char* area = ArgumentAreas()[index];
     ::explicit_bzero(area, std::strlen(area));
-}
-
-void ForgetProgramArguments() { Arguments().Forget(); }
-
-void EndProcess(int status) {
-    const bool delivered = CloseConsole();
-    std::exit(delivered ? status : 1);
 }

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "platform/SystemError.h"
+
 namespace {
 
 constexpr int StandardInput = 0;
@@ -18,7 +20,7 @@ std::size_t WriteStandardOutput(const char* bytes, std::size_t count) {
         const ssize_t written = ::write(StandardOutput, bytes, count);
         if (written > 0) return static_cast<std::size_t>(written);
         if (written < 0 && errno == EINTR) continue;
-        RaiseInOutError(written < 0 ? errno : EIO);
+        RaiseSystemError(SystemFailure::InOutError, written < 0 ? errno : EIO);
     }
 }
 
@@ -26,7 +28,7 @@ std::size_t ReadStandardInput(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t count = ::read(StandardInput, buffer, size);
         if (count >= 0) return static_cast<std::size_t>(count);
-        if (errno != EINTR) RaiseInOutError(errno);
+        if (errno != EINTR) RaiseLastError(SystemFailure::InOutError);
     }
 }
 
