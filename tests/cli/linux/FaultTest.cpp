@@ -163,10 +163,8 @@ TEST_P(FileSystemWithoutLocks, UsesTheFilesUnlockedButStillRefusesTheInputAsOutp
                        "-e", std::string("inject=flock:error=") + c.Error};
     options.Environment.push_back("ASAN_OPTIONS=detect_leaks=0");  // a leak check cannot run traced
 
-    RunningKelvorn job({"e", "plain", "out", "key"}, folder.Path(), options);
-    const RunResult jobResult = job.Finish();
-    RunningKelvorn sameFile({"e", "plain", "./plain", "key"}, folder.Path(), options);
-    const RunResult sameFileResult = sameFile.Finish();
+    const RunResult jobResult = RunKelvorn({"e", "plain", "out", "key"}, folder.Path(), options);
+    const RunResult sameFileResult = RunKelvorn({"e", "plain", "./plain", "key"}, folder.Path(), options);
 
     if (c.Refuses) {
         EXPECT_EQ(jobResult.Output, CannotOpen("plain"));
@@ -220,8 +218,7 @@ TEST_P(ClosedStandardStream, EndsWithStatusOneWhereItIsNeeded) {
     RunOptions options;
     options.CloseInput = c.CloseInput;
     options.CloseOutput = c.CloseOutput;
-    RunningKelvorn kelvorn(c.Arguments, folder.Path(), options);
-    const RunResult result = kelvorn.Finish(std::chrono::seconds(10));
+    const RunResult result = RunKelvorn(c.Arguments, folder.Path(), options);
 
     EXPECT_EQ(result.Output, c.Output);
     EXPECT_EQ(result.Status, c.Status);
@@ -250,14 +247,12 @@ TEST(MemoryCheck, EncryptAndDecryptRunCleanUnderValgrind) {
     options.Wrapper = {"valgrind", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=all",
                        "--errors-for-leak-kinds=all", "--log-file=valgrind.log"};
 
-    RunningKelvorn encrypt({"e", "plain", "secret", "key"}, folder.Path(), options);
-    const RunResult encrypted = encrypt.Finish();
+    const RunResult encrypted = RunKelvorn({"e", "plain", "secret", "key"}, folder.Path(), options);
     EXPECT_EQ(encrypted.Output, Frame + Stars(2));
     EXPECT_EQ(encrypted.Status, 0) << ReadFileBytes(folder / "valgrind.log");
 
-    RunningKelvorn decrypt({"d", "secret"}, folder.Path(), options);
-    decrypt.Type("back\nkey\n");
-    const RunResult decrypted = decrypt.Finish();
+    options.Input = "back\nkey\n";
+    const RunResult decrypted = RunKelvorn({"d", "secret"}, folder.Path(), options);
     EXPECT_EQ(decrypted.Output, OutputPrompt + KeyPrompt + Frame + Stars(2));
     EXPECT_EQ(decrypted.Status, 0) << ReadFileBytes(folder / "valgrind.log");
     EXPECT_EQ(ReadFileBytes(folder / "back"), plain);

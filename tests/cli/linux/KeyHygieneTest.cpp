@@ -226,9 +226,8 @@ TEST(NotDumpable, ProcessStillReadsItsOwnVersionRecord) {
     RunOptions options;
     RunAsOtherUser(options, folder);
 
-    RunningKelvorn kelvorn({}, folder.Path(), options);
-    kelvorn.Type("q\n");
-    const RunResult result = kelvorn.Finish();
+    options.Input = "q\n";
+    const RunResult result = RunKelvorn({}, folder.Path(), options);
 
     EXPECT_EQ(result.Output, RecordBanner + ModePrompt);
     EXPECT_EQ(result.Status, 0);

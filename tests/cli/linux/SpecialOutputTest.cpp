@@ -92,11 +92,10 @@ TEST_P(ConsoleFileAsOutput, IsRefusedUnlessItIsADevice) {
     TempFolder folder;
     WriteFileBytes(folder / "plain", PatternBytes(20000));
     WriteFileBytes(folder / "console", "");
-    RunOptions options;
-    options.Wrapper = {"sh", "-c", std::string("exec \"$0\" \"$@\" ") + c.Redirection};
+    RunOptions shell;
+    shell.Wrapper = {"sh", "-c", std::string("exec \"$0\" \"$@\" ") + c.Redirection};
 
-    RunningKelvorn kelvorn({"e", "plain", c.Output, "key"}, folder.Path(), options);
-    const RunResult result = kelvorn.Finish(std::chrono::seconds(10));
+    const RunResult result = RunKelvorn({"e", "plain", c.Output, "key"}, folder.Path(), shell);
 
     EXPECT_EQ(ReadFileBytes(folder / "console"), c.Console);
     EXPECT_EQ(result.Output, "");
