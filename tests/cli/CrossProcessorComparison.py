@@ -12,10 +12,9 @@ been built.
 import os
 import random
 import subprocess
-import sys
 import tempfile
 
-SKIPPED = 77
+from ProgramComparison import run_comparison
 
 # Every size of the star table, then random sizes up to a few pieces past the 819,200 bytes
 # from which every even percentage earns its star.
@@ -102,11 +101,7 @@ def describe(value):
     return repr(value)
 
 
-def main():
-    native, other = os.path.abspath(sys.argv[1]), sys.argv[2:]
-    if not os.access(native, os.X_OK):
-        print(f"no native program at {native}: build the release preset first")
-        return SKIPPED
+def compare(native, other):
     failures = []
     # A fixed time, two years back and on an odd second, for the outputs to copy.
     mtime = 1_700_000_001
@@ -133,11 +128,8 @@ def main():
             difference = twins.run(arguments, typed, locale)
             if difference:
                 failures.append(f"{arguments!r} typing {typed!r} {locale}: {difference}")
-    for failure in failures:
-        print(failure)
-    print(f"{jobs} jobs on both processors, {len(failures)} differences")
-    return 1 if failures else 0
+    return failures, f"{jobs} jobs on both processors, {len(failures)} differences"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_comparison(compare, "native")

@@ -11,10 +11,9 @@ byte, and each program must decrypt the other's file back to the plain bytes. Ex
 import os
 import random
 import subprocess
-import sys
 import tempfile
 
-SKIPPED = 77
+from ProgramComparison import run_comparison
 
 # Lengths around the 8-byte block and the 8192-byte piece, each with one of the keys: 1 byte,
 # 56 bytes, and one with blanks. Every run costs a start of Wine, so the list is short.
@@ -40,11 +39,7 @@ def read(path):
         return None
 
 
-def main():
-    linux, windows = os.path.abspath(sys.argv[1]), sys.argv[2:]
-    if not os.access(linux, os.X_OK):
-        print(f"no Linux program at {linux}: build the release preset first")
-        return SKIPPED
+def compare(linux, windows):
     failures = []
     with tempfile.TemporaryDirectory(prefix="kelvorn-cross-") as folder:
         for size, key in CASES:
@@ -67,11 +62,8 @@ def main():
             for made_by, name in (("Windows", "windows.dec"), ("Linux", "linux.dec")):
                 if read(os.path.join(folder, name)) != plain:
                     failures.append(f"{case}: {made_by} did not decrypt the other's file")
-    for failure in failures:
-        print(failure)
-    print(f"{len(CASES)} cases, {len(failures)} failures")
-    return 1 if failures else 0
+    return failures, f"{len(CASES)} cases, {len(failures)} failures"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_comparison(compare, "Linux")
