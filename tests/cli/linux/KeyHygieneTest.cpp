@@ -166,6 +166,11 @@ class KeyHygiene : public testing::TestWithParam<HygieneRoad> {};
 // is looked at from outside, and stopped to look through its memory.
 TEST_P(KeyHygiene, DuringThePassOnlyTheJobHoldsTheKeyAndAfterItNothing) {
     if (Emulated()) GTEST_SKIP() << NotUnderEmulator;
+    // The sanitizer build is linked dynamically, with its runtime between the program and the C
+    // library, and the top of its pass threads' stacks holds chunks of the argument area, the
+    // key's start among them, as wide as a vector register. The same program linked as it
+    // ships holds none: the release build runs this scan.
+    if (KELVORN_SANITIZED) GTEST_SKIP() << "the sanitizer build's threads hold what its runtime copied";
     const HygieneRoad& road = GetParam();
     TempFolder folder;
     const std::string plain = PatternBytes(300000);
