@@ -21,20 +21,24 @@ SlotRing::~SlotRing() {
     for (Slot& slot : Slots) WipeBytes(slot.ChainIn, sizeof slot.ChainIn);
 }
 
-Slot* SlotRing::AwaitFree(std::int64_t sequence) {
+Slot* SlotRing::AwaitStage(std::int64_t sequence, Slot::Stage stage, std::condition_variable& changed) {
     std::unique_lock lock(Guard);
     Slot& slot = At(sequence);
-    FreeChanged.wait(lock, [&] { return Stopped || slot.State == Slot::Stage::Free; });
+    changed.wait(lock, [&] { return Stopped || slot.State == stage; });
     return Stopped ? nullptr : &slot;
 }
 
-void SlotRing::MarkFilled(Slot& slot) {
+void SlotRing::MoveTo(Slot& slot, Slot::Stage stage, std::condition_variable& changed) {
     {
         std::lock_guard lock(Guard);
-        slot.State = Slot::Stage::Filled;
+        slot.State = stage;
     }
-    FilledChanged.notify_one();
+    changed.notify_one();
 }
+
+Slot* SlotRing::AwaitFree(std::int64_t sequence) { return AwaitStage(sequence, Slot::Stage::Free, FreeChanged); }
+
+void SlotRing::MarkFilled(Slot& slot) { MoveTo(slot, Slot::Stage::Filled, FilledChanged); }
 
 Slot* SlotRing::ClaimFilled() {
     std::unique_lock lock(Guard);
@@ -54,28 +58,13 @@ Slot* SlotRing::ClaimFilled() {
     return &slot;
 }
 
-void SlotRing::MarkCiphered(Slot& slot) {
-    {
-        std::lock_guard lock(Guard);
-        slot.State = Slot::Stage::Ciphered;
-    }
-    CipheredChanged.notify_one();
-}
+void SlotRing::MarkCiphered(Slot& slot) { MoveTo(slot, Slot::Stage::Ciphered, CipheredChanged); }
 
 Slot* SlotRing::AwaitCiphered(std::int64_t sequence) {
-    std::unique_lock lock(Guard);
-    Slot& slot = At(sequence);
-    CipheredChanged.wait(lock, [&] { return Stopped || slot.State == Slot::Stage::Ciphered; });
-    return Stopped ? nullptr : &slot;
+    return AwaitStage(sequence, Slot::Stage::Ciphered, CipheredChanged);
 }
 
-void SlotRing::MarkFree(Slot& slot) {
-    {
-        std::lock_guard lock(Guard);
-        slot.State = Slot::Stage::Free;
-    }
-    FreeChanged.notify_one();
-}
+void SlotRing::MarkFree(Slot& slot) { MoveTo(slot, Slot::Stage::Free, FreeChanged); }
 
 void SlotRing::Stop(std::exception_ptr failure) {
     {

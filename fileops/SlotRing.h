@@ -58,6 +58,10 @@ public:
 
 private:
     Slot& At(std::int64_t sequence) { return Slots[static_cast<std::size_t>(sequence) % Slots.size()]; }
+    // The sequence-th slot once it reaches stage; nullptr once the pass stopped.
+    Slot* AwaitStage(std::int64_t sequence, Slot::Stage stage, std::condition_variable& changed);
+    // Hands slot on to the stage whose waiters wait on changed.
+    void MoveTo(Slot& slot, Slot::Stage stage, std::condition_variable& changed);
 
     struct alignas(64) Piece;
     std::unique_ptr<Piece[]> Storage;

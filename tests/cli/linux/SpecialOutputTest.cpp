@@ -1,6 +1,5 @@
-// Outputs that are not regular files: a FIFO, whose reader may come late or leave early, and
-// the very file or pipe that standard output writes to, which would mix the console text into
-// the data.
+// Outputs that are not plain files: a FIFO whose reader comes late or leaves early, and the
+// file or pipe that kelvorn's own console text goes to, where the bar would land in the data.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
