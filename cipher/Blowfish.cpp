@@ -18,7 +18,7 @@ constexpr std::int32_t BlockBytes = 8;
 constexpr std::int32_t DecryptLanes = 4;
 
 using SBoxTable = std::uint32_t[4][256];
-using PTable = std::uint32_t[18];
+using TwinSBoxTable = std::uint64_t[4][256];
 
 // Words are big-endian wherever bytes become words, whatever the processor's own order. Each
 // word moves in one piece (memcpy) and has its bytes reversed in a register where the
@@ -51,25 +51,41 @@ inline void StoreBigEndian32(std::uint8_t* bytes, std::uint32_t word) {
     return ((s[0][x >> 24] + s[1][(x >> 16) & 0xFF]) ^ s[2][(x >> 8) & 0xFF]) + s[3][x & 0xFF];
 }
 
+// The twin form of a word w: w in bits 0-31 and w's low 24 bits again in bits 40-63. In a
+// single dependent chain each round waits for its byte extractions, and on x86-64 byte b
+// costs two instructions (shift, then zero-extend) where the other three cost one; in the
+// twin form b is bits 56-63, one shift. Sums and XORs of twin words are twin words: a carry
+// out of bit 31 lands in bits 32-39, which start at zero in every table entry, and two
+// carries cannot climb out of them into bit 40. Bits 32-39 of a chained word therefore hold
+// junk that nothing reads.
+constexpr std::uint64_t Twin(std::uint32_t word) {
+    return word | (std::uint64_t{word} << 40);
+}
+
+[[gnu::always_inline]] inline std::uint64_t RoundFunction(const TwinSBoxTable& s,
+                                                          std::uint64_t x) {
+    return ((s[0][static_cast<std::uint32_t>(x) >> 24] + s[1][x >> 56]) ^
+            s[2][(x >> 8) & 0xFF]) +
+           s[3][x & 0xFF];
+}
+
 // The block function runs a pack of independent blocks, the lanes, through each round side by
 // side; a pack of one is the plain single-block transform. Lanes are unrolled by pack expansion
 // and indexed by constants only, so the compiler can keep the words in registers. These helpers
 // are forced inline: a call per round would cost more than the round.
 
 // y ^= P ^ F(x) in every lane. P joins y first, so only F lies on the dependency chain.
-template <std::size_t... Lane>
-[[gnu::always_inline]] inline void Round(const SBoxTable& s, std::uint32_t p,
-                                         const std::uint32_t* x, std::uint32_t* y,
+template <typename SBoxes, typename Word, std::size_t... Lane>
+[[gnu::always_inline]] inline void Round(const SBoxes& s, Word p, const Word* x, Word* y,
                                          std::index_sequence<Lane...>) {
     ((y[Lane] = (y[Lane] ^ p) ^ RoundFunction(s, x[Lane])), ...);
 }
 
 // The sixteen rounds in every lane. Encryption takes the P-array forwards, decryption
 // backwards; nothing else differs.
-template <bool Backwards, std::size_t... Lane>
-[[gnu::always_inline]] inline void Rounds(const SBoxTable& s, const PTable& p,
-                                          std::uint32_t* left, std::uint32_t* right,
-                                          std::index_sequence<Lane...> lanes) {
+template <bool Backwards, typename SBoxes, typename Word, std::size_t... Lane>
+[[gnu::always_inline]] inline void Rounds(const SBoxes& s, const Word (&p)[18], Word* left,
+                                          Word* right, std::index_sequence<Lane...> lanes) {
     auto key = [&p](int i) { return p[Backwards ? 17 - i : i]; };
     ((left[Lane] ^= key(0)), ...);
     Round(s, key(1), left, right, lanes);
@@ -98,6 +114,12 @@ template <std::size_t Lanes>
 [[gnu::always_inline]] inline void TKC_blowfish::EncryptBlocks(
     std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const {
     Rounds<false>(SBoxes, PArray, left, right, std::make_index_sequence<Lanes>{});
+}
+
+template <std::size_t Lanes>
+[[gnu::always_inline]] inline void TKC_blowfish::EncryptBlocks(
+    std::uint64_t (&left)[Lanes], std::uint64_t (&right)[Lanes]) const {
+    Rounds<false>(TwinSBoxes, TwinPArray, left, right, std::make_index_sequence<Lanes>{});
 }
 
 template <std::size_t Lanes>
@@ -157,6 +179,10 @@ void TKC_blowfish::InitKey(const void* key, std::int32_t size, const void* initV
     WipeBytes(cycledKey, sizeof cycledKey);
     WipeBytes(left, sizeof left);
     WipeBytes(right, sizeof right);
+    for (int box = 0; box < 4; ++box) {
+        for (int i = 0; i < 256; ++i) TwinSBoxes[box][i] = Twin(SBoxes[box][i]);
+    }
+    for (int i = 0; i < 18; ++i) TwinPArray[i] = Twin(PArray[i]);
 
     if (initVector != nullptr) {
         std::memcpy(InitVector, initVector, sizeof InitVector);
@@ -171,6 +197,8 @@ void TKC_blowfish::InitKey(const void* key, std::int32_t size, const void* initV
 void TKC_blowfish::WipeKey() {
     WipeBytes(SBoxes, sizeof SBoxes);
     WipeBytes(PArray, sizeof PArray);
+    WipeBytes(TwinSBoxes, sizeof TwinSBoxes);
+    WipeBytes(TwinPArray, sizeof TwinPArray);
     WipeBytes(InitVector, sizeof InitVector);
     WipeBytes(ChainRegister, sizeof ChainRegister);
     Initialized = false;
@@ -194,18 +222,19 @@ void TKC_blowfish::EncryptCbc(const void* input, void* output, std::int32_t size
     const auto* in = static_cast<const std::uint8_t*>(input);
     auto* out = static_cast<std::uint8_t*>(output);
 
-    // Whole blocks: one dependent chain, held in two words rather than in the register's bytes.
-    std::uint32_t left[1] = {LoadBigEndian32(ChainRegister)};
-    std::uint32_t right[1] = {LoadBigEndian32(ChainRegister + 4)};
+    // Whole blocks: one dependent chain, held in two twin words rather than in the register's
+    // bytes; its speed is the speed of a round's critical path.
+    std::uint64_t left[1] = {Twin(LoadBigEndian32(ChainRegister))};
+    std::uint64_t right[1] = {Twin(LoadBigEndian32(ChainRegister + 4))};
     for (std::int32_t n = size / BlockBytes; n > 0; --n, in += BlockBytes, out += BlockBytes) {
-        left[0] ^= LoadBigEndian32(in);
-        right[0] ^= LoadBigEndian32(in + 4);
+        left[0] ^= Twin(LoadBigEndian32(in));
+        right[0] ^= Twin(LoadBigEndian32(in + 4));
         EncryptBlocks(left, right);
-        StoreBigEndian32(out, left[0]);
-        StoreBigEndian32(out + 4, right[0]);
+        StoreBigEndian32(out, static_cast<std::uint32_t>(left[0]));
+        StoreBigEndian32(out + 4, static_cast<std::uint32_t>(right[0]));
     }
-    StoreBigEndian32(ChainRegister, left[0]);
-    StoreBigEndian32(ChainRegister + 4, right[0]);
+    StoreBigEndian32(ChainRegister, static_cast<std::uint32_t>(left[0]));
+    StoreBigEndian32(ChainRegister + 4, static_cast<std::uint32_t>(right[0]));
     CipherCbcTail(in, out, size % BlockBytes);
 }
 

@@ -42,6 +42,10 @@ protected:
     void EncryptBlocks(std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const;
     template <std::size_t Lanes>
     void DecryptBlocks(std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const;
+    // The same encryption on words in twin form (Blowfish.cpp), from the twin tables: the
+    // shape in which a single chain of blocks runs fastest.
+    template <std::size_t Lanes>
+    void EncryptBlocks(std::uint64_t (&left)[Lanes], std::uint64_t (&right)[Lanes]) const;
 
     // One block of bytes through the block function. The whole input is read before any
     // output byte is written, so input and output may be the same 8 bytes.
@@ -52,6 +56,9 @@ protected:
     std::uint8_t ChainRegister[8];
     std::uint32_t SBoxes[4][256];
     std::uint32_t PArray[18];
+    // SBoxes and PArray in twin form, made by InitKey: key material like them.
+    std::uint64_t TwinSBoxes[4][256];
+    std::uint64_t TwinPArray[18];
 
 private:
     void CheckInitialized() const;

@@ -238,6 +238,8 @@ TEST(BlowfishComponent, DestructionWipesAKeyedCipher) {
     const Area areas[] = {
         areaOf(cipher->SBoxes, sizeof cipher->SBoxes),
         areaOf(cipher->PArray, sizeof cipher->PArray),
+        areaOf(cipher->TwinSBoxes, sizeof cipher->TwinSBoxes),
+        areaOf(cipher->TwinPArray, sizeof cipher->TwinPArray),
         areaOf(cipher->InitVector, sizeof cipher->InitVector),
         areaOf(cipher->ChainRegister, sizeof cipher->ChainRegister),
     };

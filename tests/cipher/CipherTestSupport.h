@@ -55,6 +55,8 @@ struct InspectableBlowfish : TKC_blowfish {
     using TKC_blowfish::PArray;
     using TKC_blowfish::SBoxes;
     using TKC_blowfish::SizeSink;
+    using TKC_blowfish::TwinPArray;
+    using TKC_blowfish::TwinSBoxes;
 
     using TKC_blowfish::InitKey;
     // Keys with all of key's bytes and no initial vector, as the file pass does.
@@ -72,6 +74,7 @@ struct InspectableBlowfish : TKC_blowfish {
             return true;
         };
         return allFF(SBoxes, sizeof SBoxes) && allFF(PArray, sizeof PArray) &&
+               allFF(TwinSBoxes, sizeof TwinSBoxes) && allFF(TwinPArray, sizeof TwinPArray) &&
                allFF(InitVector, sizeof InitVector) && allFF(ChainRegister, sizeof ChainRegister);
     }
 };
