@@ -117,8 +117,10 @@ TFileStream::TFileStream(const std::string& path, Access access) : File(std::mak
     File->Writable = create;
     HeldFiles().push_back(File->Identity);
 
-    // Devices and FIFOs have no length to cut.
-    if (create && S_ISREG(status.st_mode) && ::ftruncate(descriptor, 0) != 0) fail();
+    // Devices and FIFOs have no length to cut, and a file just created has none yet. Cutting
+    // it all the same would cost time: ext4 takes a file cut to nothing for one being
+    // replaced, and on close writes out everything written into it since.
+    if (create && !created && S_ISREG(status.st_mode) && ::ftruncate(descriptor, 0) != 0) fail();
     if (!create) ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 

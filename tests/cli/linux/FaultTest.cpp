@@ -184,6 +184,31 @@ TEST_P(FileSystemWithoutLocks, UsesTheFilesUnlockedButStillRefusesTheInputAsOutp
 INSTANTIATE_TEST_SUITE_P(Errors, FileSystemWithoutLocks, testing::ValuesIn(LockFailureCases),
                          [](const testing::TestParamInfo<LockFailureCase>& testInfo) { return testInfo.param.Error; });
 
+// An existing output is cut to nothing before the first byte goes in, and a cut that fails
+// refuses the file untouched; a file the run has just created is empty and is not cut.
+TEST(OutputCut, FailsForAnExistingOutputOnlyAndLeavesItAsItWas) {
+    if (!Installed("strace")) GTEST_SKIP() << "strace is not installed";
+    TempFolder folder;
+    WriteFileBytes(folder / "plain", PatternBytes(20000));
+    ASSERT_EQ(RunKelvorn({"e", "plain", "expected", "key"}, folder.Path()).Status, 0);
+    const std::string existing = PatternBytes(50000, 7);
+    WriteFileBytes(folder / "old", existing);
+    RunOptions options;
+    options.Wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=ftruncate",
+                       "-e", "inject=ftruncate:error=EIO"};
+    options.Environment.push_back("ASAN_OPTIONS=detect_leaks=0");  // a leak check cannot run traced
+
+    const RunResult created = RunKelvorn({"e", "plain", "new", "key"}, folder.Path(), options);
+    const RunResult overwritten = RunKelvorn({"e", "plain", "old", "key"}, folder.Path(), options);
+
+    EXPECT_EQ(created.Output, Frame + Stars(2));
+    EXPECT_EQ(created.Status, 0);
+    EXPECT_EQ(ReadFileBytes(folder / "new"), ReadFileBytes(folder / "expected"));
+    EXPECT_EQ(overwritten.Output, CannotCreate("old"));
+    EXPECT_EQ(overwritten.Status, 1);
+    EXPECT_EQ(ReadFileBytes(folder / "old"), existing);
+}
+
 struct ClosedStreamCase {
     const char* Name;
     std::vector<std::string> Arguments;
