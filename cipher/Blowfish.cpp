@@ -13,9 +13,11 @@ namespace {
 
 constexpr std::int32_t BlockBytes = 8;
 
-// Whole blocks that DecryptCbc decrypts side by side. Four beat two, three, five, six and
-// eight on x86-64 with g++ and clang++: more lanes than that run out of registers and spill.
-constexpr std::int32_t DecryptLanes = 4;
+// Whole blocks that DecryptCbc decrypts side by side, in twin form. 256 MiB in memory on the
+// benchmark machine's Intel Xeon with g++: six twin lanes 0.35 s, seven 0.34 s, eight
+// 0.35 s, four 0.43 s; plain 32-bit words at best 0.38 s (eight lanes). Six leave registers
+// to spare where seven and eight spill.
+constexpr std::int32_t DecryptLanes = 6;
 
 using SBoxTable = std::uint32_t[4][256];
 using TwinSBoxTable = std::uint64_t[4][256];
@@ -126,6 +128,12 @@ template <std::size_t Lanes>
 [[gnu::always_inline]] inline void TKC_blowfish::DecryptBlocks(
     std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const {
     Rounds<true>(SBoxes, PArray, left, right, std::make_index_sequence<Lanes>{});
+}
+
+template <std::size_t Lanes>
+[[gnu::always_inline]] inline void TKC_blowfish::DecryptBlocks(
+    std::uint64_t (&left)[Lanes], std::uint64_t (&right)[Lanes]) const {
+    Rounds<true>(TwinSBoxes, TwinPArray, left, right, std::make_index_sequence<Lanes>{});
 }
 
 TKC_blowfish::TKC_blowfish(TComponent* owner) : TKC_blockcipher(owner) {
@@ -255,11 +263,15 @@ void TKC_blowfish::DecryptCbc(const void* input, void* output, std::int32_t size
                                               LoadBigEndian32(in + BlockBytes * Lane)...};
         const std::uint32_t previousRight[] = {chainRight,
                                                LoadBigEndian32(in + BlockBytes * Lane + 4)...};
-        std::uint32_t left[] = {previousLeft[Lane + 1]...};
-        std::uint32_t right[] = {previousRight[Lane + 1]...};
+        std::uint64_t left[] = {Twin(previousLeft[Lane + 1])...};
+        std::uint64_t right[] = {Twin(previousRight[Lane + 1])...};
         DecryptBlocks(left, right);
-        (StoreBigEndian32(out + BlockBytes * Lane, left[Lane] ^ previousLeft[Lane]), ...);
-        (StoreBigEndian32(out + BlockBytes * Lane + 4, right[Lane] ^ previousRight[Lane]), ...);
+        (StoreBigEndian32(out + BlockBytes * Lane,
+                          static_cast<std::uint32_t>(left[Lane]) ^ previousLeft[Lane]),
+         ...);
+        (StoreBigEndian32(out + BlockBytes * Lane + 4,
+                          static_cast<std::uint32_t>(right[Lane]) ^ previousRight[Lane]),
+         ...);
         chainLeft = previousLeft[Lanes];
         chainRight = previousRight[Lanes];
         in += BlockBytes * Lanes;

@@ -42,10 +42,12 @@ protected:
     void EncryptBlocks(std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const;
     template <std::size_t Lanes>
     void DecryptBlocks(std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const;
-    // The same encryption on words in twin form (Blowfish.cpp), from the twin tables: the
-    // shape in which a single chain of blocks runs fastest.
+    // The same on words in twin form (Blowfish.cpp), from the twin tables: the shape in which
+    // the CBC modes run fastest.
     template <std::size_t Lanes>
     void EncryptBlocks(std::uint64_t (&left)[Lanes], std::uint64_t (&right)[Lanes]) const;
+    template <std::size_t Lanes>
+    void DecryptBlocks(std::uint64_t (&left)[Lanes], std::uint64_t (&right)[Lanes]) const;
 
     // One block of bytes through the block function. The whole input is read before any
     // output byte is written, so input and output may be the same 8 bytes.
