@@ -50,7 +50,7 @@ TEST(BadOutput, MissingFolderOrFolderCannotBeCreated) {
     EXPECT_EQ(ReadFileBytes(folder / "plain"), "text");
 }
 
-TEST(SpecialOutput, NullDeviceIsWrittenWithoutCutting) {
+TEST(DeviceOutput, NullDeviceIsWrittenWithoutCutting) {
     TempFolder folder;
     WriteFileBytes(folder / "plain", PatternBytes(20000));
 
