@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 #include "support/RunProgram.h"
+#include "support/Watchdog.h"
 
 namespace {
 
@@ -108,6 +110,21 @@ public:
     std::vector<TKC_blockcipher*> Pointers;
 };
 
+std::string PassShape(CipherDirection direction, std::size_t size, Faults faults, std::optional<PipelineShape> shape,
+                      int workers) {
+    std::ostringstream text;
+    text << (direction == CipherDirection::Encrypt ? "encrypting " : "decrypting ") << size << " bytes";
+    if (shape) {
+        text << " in a pipeline of " << workers << " workers, " << shape->Slots << " slots of " << shape->PiecesPerSlot
+             << " pieces";
+    } else {
+        text << " in one piece";
+    }
+    text << ", reads failing at " << faults.ReadFailsAt << ", room for " << faults.WriteRoom << " bytes, star "
+         << faults.StarFails << " failing (-1: none)";
+    return text.str();
+}
+
 // Runs one pass over input with the faults: the pipelined one in this shape with this many
 // workers, or the one-piece pass when shape is empty.
 Outcome RunPass(CipherDirection direction, const std::string& input, Faults faults,
@@ -116,6 +133,8 @@ Outcome RunPass(CipherDirection direction, const std::string& input, Faults faul
     ProgressBar progress(static_cast<std::int64_t>(input.size()));
     KeyedCiphers ciphers(workers);
     Outcome outcome;
+    // A pipeline whose stages stop waiting for each other in the wrong order never ends.
+    const Watchdog watchdog(PassShape(direction, input.size(), faults, shape, workers));
     try {
         if (shape) {
             RunPipelinedPass(direction, ciphers.Pointers, ends, progress, *shape);

@@ -2,6 +2,8 @@
 // ptrace when asked.
 #include "support/linux/RunningKelvorn.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -63,7 +65,7 @@ void CloseIfOpen(int& descriptor) {
 
 RunningKelvorn::RunningKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                                const RunOptions& options)
-    : AtTerminal(options.Streams == Connection::Terminal), Feed(options.Input), Traced(options.Traced) {
+    : Folder(folder), AtTerminal(options.Streams == Connection::Terminal), Feed(options.Input), Traced(options.Traced) {
     int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
     if (AtTerminal) {
         termios settings = UserTerminal();
@@ -85,6 +87,7 @@ RunningKelvorn::RunningKelvorn(const std::vector<std::string>& arguments, const 
     for (const std::string& word : Emulator()) command.push_back(word);
     command.push_back((options.Program.empty() ? BuiltProgram() : options.Program).string());
     command.insert(command.end(), arguments.begin(), arguments.end());
+    for (const std::string& word : command) CommandLine += (CommandLine.empty() ? "'" : " '") + word + "'";
 
     Child = ::fork();
     if (Child == 0) {
@@ -240,6 +243,9 @@ RunResult RunningKelvorn::Finish(std::chrono::seconds limit, const Inspection& a
             ::kill(Child, SIGKILL);
             ::waitpid(Child, &Status, 0);
             Ended = true;
+            ADD_FAILURE() << CurrentTestName() << ": kelvorn did not end within " << limit.count()
+                          << " s and was killed: " << CommandLine << " in " << Folder << ", having printed "
+                          << testing::PrintToString(Output);
         }
     }
     EndInput();

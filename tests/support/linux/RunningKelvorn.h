@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/Watchdog.h"
 
 class RunningKelvorn {
 public:
@@ -41,8 +42,9 @@ public:
     // at a terminal, Ctrl-D ends it), reads standard output to its end and waits for the
     // exit. A traced kelvorn is inspected by atExit at its very end, after its static objects
     // are destroyed, while its memory is still there. A kelvorn that has not ended within the
-    // limit is killed, which gives the status -1.
-    RunResult Finish(std::chrono::seconds limit = std::chrono::seconds(60), const Inspection& atExit = {});
+    // limit is killed, which fails the test, naming it and the command line, and gives the
+    // status -1.
+    RunResult Finish(std::chrono::seconds limit = StepTimeLimit(), const Inspection& atExit = {});
 
     std::string Output;
 
@@ -52,6 +54,8 @@ private:
     void Exchange(std::chrono::milliseconds wait);
     void EndInput();
 
+    std::filesystem::path Folder;  // where it runs and the command line that started it, for
+    std::string CommandLine;       // the report of a run that did not end
     pid_t Child = -1;
     int Input = -1;   // the pipe to standard input; at a terminal, keys go to its master
     int Screen = -1;  // standard output's pipe or terminal master

@@ -1,10 +1,13 @@
 // Launching the program on Windows: CreateProcessA with a command line, a pipe each way.
 #include "support/RunProgram.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <stdexcept>
 #include <thread>
+
+#include "support/Watchdog.h"
 
 namespace {
 
@@ -53,6 +56,10 @@ std::string Enter() { return "\r\n"; }
 
 std::string NullDevice() { return "NUL"; }
 
+// The tests run under Wine, where every start of a program is slow; on Windows itself the
+// limit is only generous.
+std::chrono::seconds StepTimeLimit(bool) { return std::chrono::seconds(240); }
+
 // From the folder of this test program: the build's own paths are those of the machine that
 // built it, which Wine or a Windows machine may not share.
 std::filesystem::path BuiltProgram() {
@@ -92,6 +99,9 @@ RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::files
     CloseHandle(process.hThread);
     inputRead.Close();
     outputWrite.Close();
+    // Ending a kelvorn that hangs closes its ends of the pipes, which ends the feeding and the
+    // reading below.
+    const Watchdog watchdog(StepTimeLimit(), [&] { TerminateProcess(child.Get(), 1); });
 
     // The input is fed while the output is read, so neither pipe can fill up and stall both.
     std::thread feeder([&] {
@@ -115,6 +125,12 @@ RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::files
     feeder.join();
 
     WaitForSingleObject(child.Get(), INFINITE);
+    if (watchdog.Expired()) {
+        ADD_FAILURE() << CurrentTestName() << ": kelvorn did not end within " << StepTimeLimit().count()
+                      << " s and was ended: " << line << " in " << directory << ", having printed "
+                      << testing::PrintToString(result.Output);
+        return result;  // the status -1 of a program that did not end by itself
+    }
     DWORD status = 0;
     if (GetExitCodeProcess(child.Get(), &status)) result.Status = static_cast<int>(status);
     return result;
