@@ -5,50 +5,37 @@
 
 #include "cli/Expected.h"
 #include "support/RunProgram.h"
+#include "support/StarCases.h"
 
 using namespace Expected;
 
 namespace {
 
-struct SizeCase {
-    std::size_t Size;
-    int Stars;
-};
-
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.Size << " bytes"; }
-
-// Pieces are 8192 bytes; a star is earned by each new even percentage read, never by 0 %.
-const SizeCase SizeCases[] = {
-    {0, 0},     {1, 1},     {7, 1},       {8, 1},       {8191, 1},    {8192, 1},
-    {8193, 1},  {10000, 1}, {12288, 2},   {16384, 2},   {16385, 1},   {100000, 8},
-    {409599, 50}, {409601, 1}, {500000, 32}, {819200, 50}, {1000003, 50},
-};
-
-class FilePass : public testing::TestWithParam<SizeCase> {};
+class FilePass : public testing::TestWithParam<StarCase> {};
 
 TEST_P(FilePass, KeepsLengthPrintsStarsAndDecryptsBack) {
-    const SizeCase& c = GetParam();
+    const StarCase& c = GetParam();
     TempFolder folder;
-    const std::string plain = PatternBytes(c.Size, static_cast<unsigned>(c.Size));
+    const std::string plain = PatternBytes(static_cast<std::size_t>(c.Size), static_cast<unsigned>(c.Size));
     WriteFileBytes(folder / "plain", plain);
 
     const RunResult encrypted = RunKelvorn({"e", "plain", "enc", "a key"}, folder.Path());
     const RunResult decrypted = RunKelvorn({"d", "enc", "dec", "a key"}, folder.Path());
 
-    EXPECT_EQ(encrypted.Output, Frame + Stars(c.Stars));
+    EXPECT_EQ(encrypted.Output, Frame + Stars(static_cast<int>(c.Count)));
     EXPECT_EQ(encrypted.Status, 0);
-    EXPECT_EQ(decrypted.Output, Frame + Stars(c.Stars));
+    EXPECT_EQ(decrypted.Output, Frame + Stars(static_cast<int>(c.Count)));
     EXPECT_EQ(decrypted.Status, 0);
     const std::string cipherText = ReadFileBytes(folder / "enc");
-    EXPECT_EQ(cipherText.size(), c.Size);
+    EXPECT_EQ(cipherText.size(), static_cast<std::size_t>(c.Size));
     if (c.Size >= 8) {
         EXPECT_NE(cipherText, plain);
     }
     EXPECT_EQ(ReadFileBytes(folder / "dec"), plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FilePass, testing::ValuesIn(SizeCases),
-                         [](const testing::TestParamInfo<SizeCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Sizes, FilePass, testing::ValuesIn(StarCases),
+                         [](const testing::TestParamInfo<StarCase>& info) {
                              return "Bytes" + std::to_string(info.param.Size);
                          });
 

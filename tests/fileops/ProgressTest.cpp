@@ -5,6 +5,7 @@
 
 #include "fileops/CipherFile.h"
 #include "fileops/Progress.h"
+#include "support/StarCases.h"
 
 namespace {
 
@@ -22,39 +23,6 @@ std::vector<std::int64_t> StarPercentages(std::int64_t size) {
     }
 }
 
-struct StarCase {
-    std::int64_t Size;
-    std::vector<std::int64_t> Percentages;  // empty: only the count is checked
-    std::size_t Count;
-};
-
-void PrintTo(const StarCase& c, std::ostream* os) { *os << c.Size << " bytes"; }
-
-std::vector<std::int64_t> EveryEvenPercentage() {
-    std::vector<std::int64_t> all;
-    for (std::int64_t p = 2; p <= 100; p += 2) all.push_back(p);
-    return all;
-}
-
-const StarCase StarCases[] = {
-    {0, {}, 0},
-    {1, {100}, 1},
-    {8192, {100}, 1},
-    {8193, {100}, 1},                     // 99 %, then 100 %
-    {10000, {100}, 1},                    // 81 %, then 100 %
-    {12288, {66, 100}, 2},
-    {16384, {50, 100}, 2},
-    {16385, {100}, 1},                    // 49 %, 99 %, then 100 %
-    {100000, {8, 16, 24, 32, 40, 90, 98, 100}, 8},
-    {500000, {}, 32},
-    {409599, EveryEvenPercentage(), 50},
-    {409600, EveryEvenPercentage(), 50},
-    {409601, {100}, 1},                   // every percentage before 100 is odd
-    {819200, EveryEvenPercentage(), 50},
-    {819201, EveryEvenPercentage(), 50},
-    {3'000'000'000, EveryEvenPercentage(), 50},  // beyond 32-bit sizes
-};
-
 class StarRule : public testing::TestWithParam<StarCase> {};
 
 TEST_P(StarRule, EarnsStarsAtEvenPercentages) {
@@ -70,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StarRule, testing::ValuesIn(StarCases),
                          [](const testing::TestParamInfo<StarCase>& info) {
                              return "Bytes" + std::to_string(info.param.Size);
                          });
+
+TEST(StarRule, EarnsEveryEvenPercentageBeyondThirtyTwoBitSizes) {
+    EXPECT_EQ(StarPercentages(3'000'000'000), EveryEvenPercentage());
+}
 
 TEST(StarRule, EveryLargeInputEndsOnOneHundred) {
     for (std::int64_t size = 819200; size < 819200 + 5000; size += 7) {
