@@ -2,8 +2,10 @@
 // file or pipe that kelvorn's own console text goes to, where the bar would land in the data.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "cli/Expected.h"
@@ -25,6 +27,23 @@ protected:
     }
 
     int OpenReader() { return ::open((Folder / "out").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+
+    // Whether kelvorn has the input open, as it has from before it turns to the output until
+    // the pass ends; waits for it up to the limit. Looked up in /proc, since trying the
+    // input's lock could make kelvorn find it held.
+    bool InputOpen(pid_t kelvorn, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        const fs::path input = fs::canonical(Folder / "plain");
+        const fs::path descriptors = fs::path("/proc") / std::to_string(kelvorn) / "fd";
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::error_code missing;
+            for (const auto& entry : fs::directory_iterator(descriptors, missing)) {
+                if (fs::read_symlink(entry.path(), missing) == input) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
 
     TempFolder Folder;
     std::string Expected;
@@ -51,7 +70,9 @@ TEST_F(FifoOutput, ReaderThatComesLateGetsTheWholeFile) {
     options.Streams = Connection::OutputToTerminal;  // the bar would show at once
     RunningKelvorn kelvorn({"e", "plain", "out", "key"}, Folder.Path(), options);
 
-    // With no reader the output does not open, so the pass has not begun.
+    // Once kelvorn has the input open it turns to the output, which with no reader does not
+    // open: so the pass does not begin, however long the reader waits.
+    ASSERT_TRUE(InputOpen(kelvorn.Pid(), std::chrono::seconds(20))) << kelvorn.Output;
     EXPECT_FALSE(kelvorn.WaitForOutput(Frame, std::chrono::seconds(1))) << kelvorn.Output;
     EXPECT_EQ(kelvorn.Output, "");
     const int reader = OpenReader();
