@@ -2,11 +2,13 @@
 #   build/windows/kelvorn-<version>-windows-x64.zip    one folder of the same name, holding
 #       kelvorn.exe    stripped; it keeps its version record and needs no DLL beside it
 #       README.txt     doc/windows/README.txt, for Windows users
+#       README-ja.txt  doc/windows/README-ja.txt, the same in Japanese
 #       kelvorn.txt    doc/windows/kelvorn.txt, the manual for Windows
 #       LICENSE.txt    LICENSE
 #   build/windows/SHA256SUMS                          the zip's SHA-256, as sha256sum writes it
 # The texts get CR LF line ends for Notepad, and a UTF-8 byte order mark when they hold
-# anything but ASCII (the manual's Japanese messages), so that every Notepad reads them as UTF-8.
+# anything but ASCII (the Japanese README, the manual's Japanese messages), so that every
+# Notepad reads them as UTF-8.
 #
 # Run with -P, the file does one step: MODE=text writes SOURCE to TEXT as above; MODE=sums
 # writes the SHA-256 of ZIP into SUMS.
@@ -43,13 +45,14 @@ add_custom_command(OUTPUT ${KELVORN_RELEASE_ZIP} ${KELVORN_RELEASE_SUMS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
   COMMAND ${CMAKE_STRIP} -o ${folder}/kelvorn.exe $<TARGET_FILE:kelvorn>
   COMMAND ${as_text} -DSOURCE=${documents}/README.txt -DTEXT=${folder}/README.txt -P ${this}
+  COMMAND ${as_text} -DSOURCE=${documents}/README-ja.txt -DTEXT=${folder}/README-ja.txt -P ${this}
   COMMAND ${as_text} -DSOURCE=${documents}/kelvorn.txt -DTEXT=${folder}/kelvorn.txt -P ${this}
   COMMAND ${as_text} -DSOURCE=${PROJECT_SOURCE_DIR}/LICENSE -DTEXT=${folder}/LICENSE.txt -P ${this}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${KELVORN_RELEASE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
     ${CMAKE_COMMAND} -E tar cf ${KELVORN_RELEASE_ZIP} --format=zip ${KELVORN_RELEASE_NAME}
   COMMAND ${CMAKE_COMMAND} -DMODE=sums -DZIP=${KELVORN_RELEASE_ZIP} -DSUMS=${KELVORN_RELEASE_SUMS} -P ${this}
-  DEPENDS kelvorn ${documents}/README.txt ${documents}/kelvorn.txt ${PROJECT_SOURCE_DIR}/LICENSE ${this}
+  DEPENDS kelvorn ${documents}/README.txt ${documents}/README-ja.txt ${documents}/kelvorn.txt ${PROJECT_SOURCE_DIR}/LICENSE ${this}
   COMMENT "Packing ${KELVORN_RELEASE_ZIP}"
   VERBATIM)
 add_custom_target(release_zip ALL DEPENDS ${KELVORN_RELEASE_ZIP} ${KELVORN_RELEASE_SUMS})

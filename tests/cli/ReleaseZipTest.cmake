@@ -12,7 +12,8 @@ endif()
 get_filename_component(name ${ZIP} NAME_WLE)
 file(GLOB_RECURSE unpacked RELATIVE ${FOLDER} LIST_DIRECTORIES true ${FOLDER}/*)
 list(SORT unpacked)
-set(expected ${name} ${name}/LICENSE.txt ${name}/README.txt ${name}/kelvorn.exe ${name}/kelvorn.txt)
+set(expected ${name} ${name}/LICENSE.txt ${name}/README-ja.txt ${name}/README.txt ${name}/kelvorn.exe
+  ${name}/kelvorn.txt)
 if(NOT unpacked STREQUAL expected)
   message(FATAL_ERROR "the zip holds '${unpacked}', not '${expected}'")
 endif()
@@ -24,9 +25,10 @@ if(NOT sums STREQUAL "${sum}  ${name}.zip\n")
   message(FATAL_ERROR "SHA256SUMS reads '${sums}', the zip's SHA-256 is ${sum}")
 endif()
 
-# The documents are for Notepad and for Windows: CR LF line ends, nothing that holds only on
-# other systems, and no example that quotes with single quotes, which cmd.exe passes on.
-foreach(document README.txt kelvorn.txt LICENSE.txt)
+# The documents are for Notepad and for Windows: CR LF line ends, a byte order mark on a text
+# that is not ASCII, nothing that holds only on other systems (Linux is named only as where
+# files go), and no example that quotes with single quotes, which cmd.exe passes on.
+foreach(document README.txt README-ja.txt kelvorn.txt LICENSE.txt)
   # (file(READ) drops carriage returns: the line ends are judged in the bytes.)
   file(READ ${release}/${document} bytes HEX)
   string(REGEX REPLACE "(..)" "\\1 " bytes "${bytes}")
@@ -34,10 +36,14 @@ foreach(document README.txt kelvorn.txt LICENSE.txt)
   if(bytes MATCHES " 0[ad] ")
     message(FATAL_ERROR "${document} has a line end other than CR LF")
   endif()
+  if(NOT bytes MATCHES "^ ([0-7][0-9a-f] )*$" AND NOT bytes MATCHES "^ ef bb bf ")
+    message(FATAL_ERROR "${document} holds more than ASCII but has no UTF-8 byte order mark")
+  endif()
   file(READ ${release}/${document} text)
   string(TOLOWER "${text}" lower)
+  string(REGEX REPLACE "windows[ \r\n]+terminal" "" lower "${lower}")
   foreach(word flock iconv ctrl-d /dev/ /proc/ lc_all lc_ctype lang= terminal bash fifo sudo
-               apt-get debian linux)
+               apt-get debian)
     string(FIND "${lower}" "${word}" at)
     if(NOT at EQUAL -1)
       message(FATAL_ERROR "${document} speaks of '${word}', which Windows does not have")
