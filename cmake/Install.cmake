@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix, and so what the Debian package carries:
 #   bin/kelvorn                                      the program, stripped, version record kept
 #   share/man/man1/kelvorn.1.gz                      the manual page
+#   share/man/ja/man1/kelvorn.1.gz                   the manual page in Japanese (man -L ja)
 #   share/doc/kelvorn/                               README.md, LICENSE, and the Debian
 #                                                    copyright file and changelog
 #   share/bash-completion/completions/kelvorn        completion of the mode word and file names
@@ -36,10 +37,12 @@ function(kelvorn_gzipped source name result)
   set(${result} ${gzipped} PARENT_SCOPE)
 endfunction()
 kelvorn_gzipped(${PROJECT_SOURCE_DIR}/doc/kelvorn.1 kelvorn.1 manual_page)
+kelvorn_gzipped(${PROJECT_SOURCE_DIR}/doc/ja/kelvorn.1 ja/kelvorn.1 japanese_manual_page)
 kelvorn_gzipped(${PROJECT_SOURCE_DIR}/packaging/debian/changelog changelog changelog)
-add_custom_target(kelvorn_gzipped_documents ALL DEPENDS ${manual_page} ${changelog})
+add_custom_target(kelvorn_gzipped_documents ALL DEPENDS ${manual_page} ${japanese_manual_page} ${changelog})
 
 install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${japanese_manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${changelog}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion/kelvorn

@@ -19,6 +19,7 @@ set(expected
   share/doc/kelvorn/changelog.gz
   share/doc/kelvorn/copyright
   share/lintian/overrides/kelvorn
+  share/man/ja/man1/kelvorn.1.gz
   share/man/man1/kelvorn.1.gz)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed '${installed}', not '${expected}'")
