@@ -139,7 +139,8 @@ void GatherKey(const std::vector<std::string>& arguments) {
 void GatherSwitch(const std::vector<std::string>& arguments) {
     Job.CopyTimeStamp = true;
     for (const std::string& argument : arguments) {
-        if (UpperCase(argument) == "-TS") Job.CopyTimeStamp = false;
+        // Compared in place: an upper-cased copy of the key would outlive it in freed memory.
+        if (SameText(argument, "-TS")) Job.CopyTimeStamp = false;
     }
 }
 
