@@ -32,6 +32,7 @@ const Conversion Conversions[] = {
     {"EmojiHasNone", "\xF0\x9F\x94\x91", std::nullopt},                         // U+1F511
     {"Latin1Bytes", "caf\xE9", std::nullopt},
     {"Overlong", "\xC0\xAF", std::nullopt},
+    {"OverlongThreeBytes", "\xE0\x80\xAF", std::nullopt},
     {"Truncated", "\xE7\xA7", std::nullopt},
     {"StrayContinuation", "\x80" "a", std::nullopt},
     {"SurrogateForm", "\xED\xA0\x80", std::nullopt},
