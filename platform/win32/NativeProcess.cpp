@@ -15,6 +15,9 @@ void PrepareProcess() {
 // the arguments come from the command line itself.
 std::vector<std::string> NativeArguments(int, char**) { return SplitCommandLine(GetCommandLineA()); }
 
+// The ANSI command line is bytes in the ANSI code page.
+bool NativeArgumentsAreCharacters() { return false; }
+
 // Not done on Windows yet. There the command line that other processes may read is the UTF-16
 // one in the process's parameter block (GetCommandLineW), with the ANSI copy that
 // GetCommandLineA hands out beside it; blanking a word needs its place in both.
