@@ -21,6 +21,7 @@
 #include "fileops/CipherFile.h"
 #include "platform/Console.h"
 #include "platform/Exception.h"
+#include "platform/FileNames.h"
 #include "platform/FileTimes.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
@@ -58,6 +59,11 @@ void Take(ConsoleAnswer& answer, std::string& parameter) {
     WipeString(answer.Text);
 }
 
+void TakeName(ConsoleAnswer& answer, std::string& name) {
+    name = FileNameFromAnswer(answer);
+    WipeString(answer.Text);
+}
+
 void GatherMode(const std::vector<std::string>& arguments) {
     if (!arguments.empty()) {
         const std::string word = UpperCase(arguments[0]);
@@ -88,16 +94,16 @@ void GatherInputFile(const std::vector<std::string>& arguments) {
     if (arguments.size() >= 2) {
         Job.InputFileName = arguments[1];
         if (!FileExists(Job.InputFileName)) {
-            throw Exception(FormatText(InputFileNotFound, Job.InputFileName));
+            throw Exception(ConsoleMessage::Naming(InputFileNotFound, Job.InputFileName));
         }
         return;
     }
     for (;;) {
         ConsoleAnswer answer = Ask(InputFilePrompt);
-        Take(answer, Job.InputFileName);
+        TakeName(answer, Job.InputFileName);
         if (Job.InputFileName.empty()) EndProcess(1);
         if (FileExists(Job.InputFileName)) return;
-        WriteConsoleLine(FormatText(InputFileNotFound, Job.InputFileName));
+        WriteConsoleLine(ConsoleMessage::Naming(InputFileNotFound, Job.InputFileName));
         WriteConsoleLine("");
     }
 }
@@ -108,7 +114,7 @@ void GatherOutputFile(const std::vector<std::string>& arguments) {
         return;
     }
     ConsoleAnswer answer = Ask(OutputFilePrompt);
-    Take(answer, Job.OutputFileName);
+    TakeName(answer, Job.OutputFileName);
     if (Job.OutputFileName.empty()) EndProcess(1);
 }
 
