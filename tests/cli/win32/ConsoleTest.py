@@ -5,8 +5,8 @@ Wine gives a program started on a terminal a console of its own, and shows what 
 writes there in the terminal's character set (UTF-8). So what arrives must read as the
 characters themselves: the Japanese messages and the colon of the mode prompt, and names
 outside the code pages as they were typed. Answers typed at the console are characters too:
-a name outside the ANSI code page names its own file, and a typed key gives the same file as
-the same key on the command line. A window that Explorer did not open gets no closing prompt.
+a name outside the ANSI code page names its own file, a line longer than one read of the
+console arrives whole, and a typed key gives the same file as the same key on the command line. A window that Explorer did not open gets no closing prompt.
 
     ConsoleTest.py EMULATOR... KELVORN_EXE
 """
@@ -117,6 +117,18 @@ def main():
             check(in_order(screen, ["\u30d5\u30a1\u30a4\u30eb missing\\\u00e9\ud55c\u79d8.bin "
                                     "\u3092\u4f5c\u6210\u3067\u304d\u307e\u305b\u3093"]),
                   f"{locale}: the create message with its name does not read as characters", screen)
+
+            # A typed line longer than one read of the console, with a pair of surrogates across
+            # the edge of the first read (1024 units), naming a file past MAX_PATH.
+            folders = os.path.join(*(letter * 200 for letter in "vwxyz"))
+            long_name = os.path.join(folders, "u" * 18 + "\U0001f600\u00e9.txt").replace("/", "\\")
+            os.makedirs(path(folders))
+            with open(path(long_name.replace("\\", "/")), "wb") as file:
+                file.write(plain)
+            screen, status = run(["e"], [long_name, "long.bin", key])
+            check(status == 0, f"{locale}: a long typed name, status {status}", screen)
+            check(os.path.exists(path("long.bin")) and open(path("long.bin"), "rb").read() == typed_file,
+                  f"{locale}: a long typed name did not give the file of the same bytes")
 
             screen, status = run([], ["q"])
             check(status == 0, f"{locale}: q at the mode prompt, status {status}", screen)
