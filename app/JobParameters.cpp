@@ -9,7 +9,8 @@
 //  - Q at the mode prompt ends the process with status 0. An empty answer at the input-file,
 //    output-file and key prompts ends it with status 1; so does the end of input at the mode
 //    prompt, which would otherwise ask for ever.
-//  - A typed key's length is left to the file pass, which refuses a long one before it opens
+//  - Both roads turn the key's text into its bytes (KeyBytes) before anything counts them. A
+//    typed key's length is left to the file pass, which refuses a long one before it opens
 //    any file; a key on the command line is checked here, and blanked in the process list as
 //    soon as it is copied. The recorded arguments are wiped once the job is gathered.
 #include "app/JobParameters.h"
@@ -23,6 +24,7 @@
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/FileTimes.h"
+#include "platform/KeyBytes.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
@@ -53,15 +55,17 @@ ConsoleAnswer Ask(std::string_view prompt) {
     return ReadConsoleLine();
 }
 
-// Moves an answer into its parameter, leaving no copy behind in the answer.
-void Take(ConsoleAnswer& answer, std::string& parameter) {
-    parameter.assign(answer.Text);
-    WipeString(answer.Text);
-}
-
+// Moves a name from an answer into its parameter, leaving no copy behind in the answer.
 void TakeName(ConsoleAnswer& answer, std::string& name) {
     name = FileNameFromAnswer(answer);
     WipeString(answer.Text);
+}
+
+// Sets the job's key to the bytes that text stands for, leaving no other copy of them behind.
+void TakeKey(std::string_view text, KeyTextForm form) {
+    std::string bytes = KeyBytes(text, form);
+    Job.PassKey.assign(bytes);
+    WipeString(bytes);
 }
 
 void GatherMode(const std::vector<std::string>& arguments) {
@@ -120,7 +124,7 @@ void GatherOutputFile(const std::vector<std::string>& arguments) {
 
 void GatherKey(const std::vector<std::string>& arguments) {
     if (arguments.size() >= 4) {
-        Job.PassKey = arguments[3];
+        TakeKey(arguments[3], ProgramArgumentsAreCharacters() ? KeyTextForm::Characters : KeyTextForm::Bytes);
         ConcealProgramArgument(3);
         if (Job.PassKey.size() > MaxKeyBytes) {
             throw Exception(FormatText(KeyLengthTooLong, std::int64_t{MaxKeyBytes}));
@@ -128,14 +132,16 @@ void GatherKey(const std::vector<std::string>& arguments) {
         return;
     }
     ConsoleAnswer answer = Ask(KeyPrompt);
-    Take(answer, Job.PassKey);
+    TakeKey(answer.Text, answer.Characters ? KeyTextForm::Characters : KeyTextForm::Bytes);
+    WipeString(answer.Text);
     if (Job.PassKey.empty()) EndProcess(1);
 }
 
 void GatherSwitch(const std::vector<std::string>& arguments) {
     Job.CopyTimeStamp = true;
     for (const std::string& argument : arguments) {
-        if (UpperCase(argument) == "-TS") Job.CopyTimeStamp = false;
+        // Compared in place: an upper-cased copy of the key would outlive it in freed memory.
+        if (SameText(argument, "-TS")) Job.CopyTimeStamp = false;
     }
 }
 

@@ -11,9 +11,9 @@ struct JobParameters {
     JobParameters& operator=(const JobParameters&) = delete;
 
     std::uint8_t CipherMode = 0;  // 0 encrypt, 1 decrypt
-    std::string InputFileName;    // all three exactly as the user gave them, as bytes
+    std::string InputFileName;    // both exactly as the user gave them, as bytes
     std::string OutputFileName;
-    std::string PassKey;
+    std::string PassKey;          // the bytes that the key's text stands for (KeyBytes)
     bool CopyTimeStamp = true;    // off when some argument is "-TS" in any letter case
 };
 

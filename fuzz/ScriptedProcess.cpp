@@ -64,6 +64,8 @@ void StartProcess(int argc, char** argv) {
 
 const std::vector<std::string>& ProgramArguments() { return Run().Arguments; }
 
+bool ProgramArgumentsAreCharacters() { return false; }
+
 void ConcealProgramArgument(std::size_t index) { Run().Concealed.push_back(index); }
 
 void ForgetProgramArguments() {

@@ -31,7 +31,7 @@ bool CloseConsole() noexcept;
 struct ConsoleAnswer {
     std::string Text;  // the answer's bytes, without its line end
     bool InputEnded;   // standard input has ended for good at or before this answer
-    bool Characters = false;  // Text is the UTF-8 of characters read from a console, not bytes as given
+    bool Characters = false;  // Text holds characters in UTF-8 (a console read as characters), not bytes
 };
 
 // Reads one answer from standard input. After the end of input or a 0x1A byte every

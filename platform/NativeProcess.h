@@ -12,6 +12,9 @@ void PrepareProcess();
 // The arguments after the program's own name, in order, without empty words.
 std::vector<std::string> NativeArguments(int argc, char** argv);
 
+// Whether NativeArguments gives characters, in UTF-8, rather than the bytes given.
+bool NativeArgumentsAreCharacters();
+
 // Blanks argument index (counted as in NativeArguments) where other users of the machine
 // see the process's command line.
 void ConcealNativeArgument(std::size_t index);

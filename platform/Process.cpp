@@ -39,6 +39,8 @@ void StartProcess(int argc, char** argv) {
 
 const std::vector<std::string>& ProgramArguments() { return Arguments().Words; }
 
+bool ProgramArgumentsAreCharacters() { return NativeArgumentsAreCharacters(); }
+
 // Once the arguments are forgotten there is nothing left to conceal.
 void ConcealProgramArgument(std::size_t index) {
     if (index < Arguments().Words.size()) ConcealNativeArgument(index);

@@ -14,6 +14,9 @@ void StartProcess(int argc, char** argv);
 // The arguments after the program's own name, in order; empty words never count.
 const std::vector<std::string>& ProgramArguments();
 
+// Whether the arguments hold characters, in UTF-8, rather than the bytes given.
+bool ProgramArgumentsAreCharacters();
+
 // Blanks argument index (counted as in ProgramArguments) where the system shows the
 // process's command line to other users of the machine. ProgramArguments keeps its copy.
 void ConcealProgramArgument(std::size_t index);

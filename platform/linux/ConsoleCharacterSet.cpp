@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/Text.h"
+
 namespace {
 
 // The locale as the C library would pick it for character types: the first of these that is
@@ -24,21 +26,20 @@ std::string_view CharacterSetName(std::string_view locale) {
     return rest.substr(0, rest.find('@'));
 }
 
-// The name in upper case without '-' and '_', so that "Shift_JIS", "shift-jis" and
-// "SHIFTJIS" compare equal.
-std::string Folded(std::string_view name) {
-    std::string folded;
+// The name without '-' and '_', so that "Shift_JIS", "shift-jis" and "SHIFTJIS" compare
+// equal once letter case is set aside.
+std::string WithoutDashes(std::string_view name) {
+    std::string kept;
     for (const char c : name) {
-        if (c == '-' || c == '_') continue;
-        folded += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (c != '-' && c != '_') kept += c;
     }
-    return folded;
+    return kept;
 }
 
 CharacterSet CharacterSetOfLocale() {
-    const std::string name = Folded(CharacterSetName(LocaleName()));
+    const std::string name = WithoutDashes(CharacterSetName(LocaleName()));
     for (const char* shiftJis : {"SJIS", "SHIFTJIS", "CP932", "WINDOWS31J", "MSKANJI"}) {
-        if (name == shiftJis) return CharacterSet::ShiftJis;
+        if (SameText(name, shiftJis)) return CharacterSet::ShiftJis;
     }
     return CharacterSet::Utf8;
 }

@@ -56,6 +56,9 @@ void PrepareProcess() {
 
 // An empty word never makes an argument, as an empty pair of quotes never does. The vector
 // never grows: a short word, moved to larger storage, would stay in the old.
+// The arguments are bytes, in whatever character set the caller used.
+bool NativeArgumentsAreCharacters() { return false; }
+
 std::vector<std::string> NativeArguments(int argc, char** argv) {
     std::vector<std::string> words;
     words.reserve(static_cast<std::size_t>(argc));

@@ -25,6 +25,9 @@ std::vector<std::string> NativeArguments(int, char**) {
     return words;
 }
 
+// The arguments come from the Unicode command line, as characters in UTF-8.
+bool NativeArgumentsAreCharacters() { return true; }
+
 // Not done on Windows yet. There the command line that other processes may read is the UTF-16
 // one in the process's parameter block (GetCommandLineW), with the ANSI copy that
 // GetCommandLineA hands out beside it; blanking a word needs its place in both.

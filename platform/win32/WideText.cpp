@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "platform/Utf8.h"
 #include "platform/Wipe.h"
 
 namespace {
@@ -49,26 +50,15 @@ std::string Utf8FromWide(std::wstring_view units) {
 std::optional<std::wstring> WideFromUtf8(std::string_view text) {
     std::wstring units;
     units.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                                 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return std::nullopt;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        // Overlong forms and values past U+10FFFF are not the program's UTF-8.
-        if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF))) return std::nullopt;
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        if (!DecodeUtf8(text, at, c, SurrogateForms::Accepted)) return std::nullopt;
         if (c >= 0x10000) {
             units += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
             units += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
             units += static_cast<wchar_t>(c);
         }
-        i += length;
     }
     return units;
 }
