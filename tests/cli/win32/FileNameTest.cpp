@@ -2,7 +2,7 @@
 // the look-alike or '?' that the code page would make of it; wildcards name nothing; paths of
 // any length work; and an output that is a device is refused before anything is written.
 // The tests whose names hold JapaneseLocale or WesternLocale run in the Unix locale that gives
-// Wine the ANSI code page 932 or 1252 (tests/CMakeLists.txt), which kelvorn inherits.
+// Wine the ANSI code page 932 or 1252 (see AnsiCodePage.h).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/Expected.h"
+#include "cli/win32/AnsiCodePage.h"
 #include "support/RunProgram.h"
 
 using namespace Expected;
@@ -21,17 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned Japanese = 932;
-constexpr unsigned Western = 1252;
-
-bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
-
-// Under Wine the test's locale must have taken effect; a Windows machine has the code page it has.
-#define REQUIRE_ANSI_CODE_PAGE(codePage)                                                   \
-    do {                                                                                   \
-        if (GetACP() != (codePage) && !UnderWine()) GTEST_SKIP() << "ANSI code page " << GetACP(); \
-        ASSERT_EQ(GetACP(), (codePage)) << "the test locale did not set Wine's code page";  \
-    } while (false)
+constexpr unsigned Japanese = JapaneseCodePage;
+constexpr unsigned Western = WesternCodePage;
 
 const std::string Bar = Frame + Stars(1);  // for 1000 bytes
 
