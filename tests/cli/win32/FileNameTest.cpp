@@ -160,6 +160,21 @@ TEST(NameWithAWildcard, NamesNoFile) {
     EXPECT_EQ(Names(folder.Path()), std::vector<std::wstring>{L"plain"});
 }
 
+// The program finds its own file, and the version record in it, in a folder named in any script.
+TEST(ProgramInAFolderOutsideTheAnsiCodePage, ReadsItsVersionRecord) {
+    TempFolder folder;
+    const fs::path program = folder.Path() / L"\uD55C\u0141\U0001F511" / "kelvorn.exe";
+    fs::create_directory(program.parent_path());
+    fs::copy_file(BuiltProgram(), program);
+    RunOptions options;
+    options.Program = program;
+
+    const RunResult result = RunKelvorn({"--version"}, folder.Path(), options);
+
+    EXPECT_EQ(result.Output, "Kelvorn: Release 1.20\r\n" + RecordNotice + "\r\n");
+    EXPECT_EQ(result.Status, 0);
+}
+
 // Paths past MAX_PATH reach the files; the test makes and removes them in the long form.
 class LongPath : public testing::Test {
 protected:
