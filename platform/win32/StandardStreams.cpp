@@ -96,8 +96,7 @@ bool StandardOutputTakesCharacters() { return IsConsole(STD_OUTPUT_HANDLE); }
 void WriteStandardCharacters(std::string_view text, bool isName) {
     const std::wstring units = isName ? NameCharacters(text) : FixedTextCharacters(text);
     for (std::size_t done = 0; done < units.size();) {
-        std::size_t piece = std::min(units.size() - done, LargestConsoleWrite);
-        if (done + piece < units.size() && piece > 1 && IsHighSurrogate(units[done + piece - 1])) --piece;
+        const std::size_t piece = WholeCharactersPiece(std::wstring_view(units).substr(done), LargestConsoleWrite);
         DWORD written = 0;
         if (!WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), units.data() + done, static_cast<DWORD>(piece),
                            &written, nullptr)) {

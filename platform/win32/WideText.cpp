@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "platform/Utf8.h"
-#include "platform/Wipe.h"
 
 namespace {
 
@@ -87,9 +86,7 @@ std::string CodePageFromWide(std::wstring_view units, unsigned codePage) {
     return bytes;
 }
 
-// As WipeString: the string first grows over its whole capacity, which needs no new storage.
-void WipeWide(std::wstring& units) noexcept {
-    units.resize(units.capacity());
-    WipeBytes(units.data(), units.size() * sizeof(wchar_t));
-    units.clear();
+std::size_t WholeCharactersPiece(std::wstring_view units, std::size_t limit) {
+    if (units.size() <= limit) return units.size();
+    return IsHighSurrogate(static_cast<unsigned short>(units[limit - 1])) ? limit - 1 : limit;
 }

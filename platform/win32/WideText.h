@@ -19,5 +19,6 @@ std::optional<std::wstring> WideFromCodePage(std::string_view bytes, unsigned co
 // units written in codePage without best fit: '?' for a character that has no form there.
 std::string CodePageFromWide(std::wstring_view units, unsigned codePage);
 
-// Overwrites a wide string that may have held a key, then empties it.
-void WipeWide(std::wstring& units) noexcept;
+// The length of the first piece of units, at most limit (2 or more) long, that does not end
+// between the two halves of a character beyond U+FFFF.
+std::size_t WholeCharactersPiece(std::wstring_view units, std::size_t limit);

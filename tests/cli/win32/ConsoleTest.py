@@ -6,16 +6,19 @@ writes there in the terminal's character set (UTF-8). So what arrives must read 
 characters themselves: the Japanese messages and the colon of the mode prompt, and names
 outside the code pages as they were typed. Answers typed at the console are characters too:
 a name outside the ANSI code page names its own file, a line longer than one read of the
-console arrives whole, and a typed key gives the same file as the same key on the command line. A window that Explorer did not open gets no closing prompt.
+console arrives whole, a text longer than one write leaves whole, and a typed key gives the same file as the same key on the command line. A window that Explorer did not open gets no closing prompt.
 
     ConsoleTest.py EMULATOR... KELVORN_EXE
 """
 import os
 import pty
 import re
+import fcntl
 import select
+import struct
 import sys
 import tempfile
+import termios
 import time
 
 PROMPT_ENDS = ("quit):", "Quit )\uff1a")
@@ -35,6 +38,9 @@ def run_on_terminal(command, folder, answers, locale):
     next prompt shows. Returns the screen's text and the exit status."""
     pid, terminal = pty.fork()
     if pid == 0:
+        # Wide enough that no line of the test wraps: Wine redraws a wrapped line with cursor
+        # moves that a plain reading of the stream cannot follow.
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 10000, 0, 0))
         os.chdir(folder)
         os.environ["LC_ALL"] = locale
         os.execvp(command[0], command)
@@ -129,6 +135,15 @@ def main():
             check(status == 0, f"{locale}: a long typed name, status {status}", screen)
             check(os.path.exists(path("long.bin")) and open(path("long.bin"), "rb").read() == typed_file,
                   f"{locale}: a long typed name did not give the file of the same bytes")
+
+            # A name longer than one write to the console (8192 units) leaves whole, in order.
+            # (Wine's terminal console shows a character beyond U+FFFF as two replacement
+            # characters however it is written, so the cut between pieces is tested as a unit.)
+            screen, status = run(["e", "x" * 8191 + "\u00e9\ud55c" + "y" * 100, "out", "key"])
+            flat = screen.replace("\n", "")
+            check(status == 1, f"{locale}: a long missing name, status {status}", screen[-400:])
+            check("input file " + "x" * 8191 + "\u00e9\ud55c" + "y" * 100 + " not found" in flat,
+                  f"{locale}: a long name did not arrive whole", screen[-400:])
 
             screen, status = run([], ["q"])
             check(status == 0, f"{locale}: q at the mode prompt, status {status}", screen)

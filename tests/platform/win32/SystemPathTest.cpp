@@ -65,4 +65,14 @@ TEST(WideText, KeepsUnpairedSurrogates) {
     EXPECT_EQ(NameCharacters(text), units);
 }
 
+// The console takes text in pieces; a piece never ends between the halves of a pair.
+TEST(WideText, PiecesEndBetweenCharacters) {
+    const std::wstring pair = L"\U0001F600";
+    EXPECT_EQ(WholeCharactersPiece(L"abcd", 8), 4u);
+    EXPECT_EQ(WholeCharactersPiece(L"abcdefghij", 8), 8u);
+    EXPECT_EQ(WholeCharactersPiece(L"abcdefg" + pair + L"z", 8), 7u);
+    EXPECT_EQ(WholeCharactersPiece(L"abcdef" + pair + L"z", 8), 8u);
+    EXPECT_EQ(WholeCharactersPiece(L"abcdefg" + pair, 9), 9u);
+}
+
 }  // namespace
