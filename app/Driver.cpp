@@ -21,7 +21,8 @@ namespace {
 // The message exactly as raised, then CR LF, wherever the cursor stands: after a failure in
 // the pass that is right behind the last star. A report that cannot be written still ends
 // the run with status 1.
-void ReportFailure(std::string_view message) noexcept {
+template <typename Text>
+void ReportFailure(const Text& message) noexcept {
     try {
         WriteConsoleLine(message);
     } catch (...) {
@@ -55,11 +56,11 @@ int RunJob() noexcept {
         // console may end it on the way out, for the shell that comes next).
         return 0;
     } catch (const Exception& failure) {
-        ReportFailure(failure.Message);
+        ReportFailure(failure.Text);
     } catch (const std::bad_alloc&) {
-        ReportFailure(Messages::OutOfMemory);
+        ReportFailure(Messages::OutOfMemory.Bytes());
     } catch (const std::exception& failure) {
-        ReportFailure(failure.what());
+        ReportFailure(std::string_view(failure.what()));
     }
     return 1;
 }

@@ -22,6 +22,7 @@
 #include "fileops/CipherFile.h"
 #include "platform/Console.h"
 #include "platform/Exception.h"
+#include "platform/FileNames.h"
 #include "platform/FileTimes.h"
 #include "platform/KeyBytes.h"
 #include "platform/Messages.h"
@@ -54,9 +55,9 @@ ConsoleAnswer Ask(std::string_view prompt) {
     return ReadConsoleLine();
 }
 
-// Moves an answer into its parameter, leaving no copy behind in the answer.
-void Take(ConsoleAnswer& answer, std::string& parameter) {
-    parameter.assign(answer.Text);
+// Moves a name from an answer into its parameter, leaving no copy behind in the answer.
+void TakeName(ConsoleAnswer& answer, std::string& name) {
+    name = FileNameFromAnswer(answer);
     WipeString(answer.Text);
 }
 
@@ -97,16 +98,16 @@ void GatherInputFile(const std::vector<std::string>& arguments) {
     if (arguments.size() >= 2) {
         Job.InputFileName = arguments[1];
         if (!FileExists(Job.InputFileName)) {
-            throw Exception(FormatText(InputFileNotFound, Job.InputFileName));
+            throw Exception(ConsoleMessage::Naming(InputFileNotFound, Job.InputFileName));
         }
         return;
     }
     for (;;) {
         ConsoleAnswer answer = Ask(InputFilePrompt);
-        Take(answer, Job.InputFileName);
+        TakeName(answer, Job.InputFileName);
         if (Job.InputFileName.empty()) EndProcess(1);
         if (FileExists(Job.InputFileName)) return;
-        WriteConsoleLine(FormatText(InputFileNotFound, Job.InputFileName));
+        WriteConsoleLine(ConsoleMessage::Naming(InputFileNotFound, Job.InputFileName));
         WriteConsoleLine("");
     }
 }
@@ -117,7 +118,7 @@ void GatherOutputFile(const std::vector<std::string>& arguments) {
         return;
     }
     ConsoleAnswer answer = Ask(OutputFilePrompt);
-    Take(answer, Job.OutputFileName);
+    TakeName(answer, Job.OutputFileName);
     if (Job.OutputFileName.empty()) EndProcess(1);
 }
 

@@ -28,6 +28,11 @@ find_program(KELVORN_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/lib64/wine
   DOC "Wine loader that runs the Windows test programs")
 find_program(KELVORN_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine /usr/lib64/wine
   DOC "Wine server, started once for a run of the tests")
+# The tests run in a prefix of the build's own, whose links to the machine's serial and
+# parallel ports the tests remove, and find the locales that they make in the build too.
+set(KELVORN_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(KELVORN_TEST_LOCALES ${CMAKE_BINARY_DIR}/test-locales)
 if(KELVORN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${KELVORN_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${KELVORN_WINE_PREFIX} LOCPATH=${KELVORN_TEST_LOCALES}
+    WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${KELVORN_WINE})
 endif()

@@ -83,6 +83,8 @@ void WriteConsoleLine(std::string_view text) {
     Run().Output.append("\r\n");
 }
 
+void WriteConsoleLine(const ConsoleMessage& text) { WriteConsoleLine(text.Bytes()); }
+
 void FlushConsole() {}
 
 bool CloseConsole() noexcept { return true; }

@@ -7,17 +7,29 @@
 #include "platform/AnswerReader.h"
 #include "platform/Exception.h"
 #include "platform/StandardStreams.h"
+#include "platform/Wipe.h"
 
 namespace {
 
 constexpr std::size_t OutputBufferSize = 4096;
 
+constexpr char CloseWindowPrompt[] = "Press Enter to close this window.";
+
 class ConsoleOutput {
 public:
-    void Write(std::string_view text) {
-        if (!text.empty()) AtLineStart = text.back() == '\n';
-        Pending.append(text);
+    void Write(std::string_view text, bool isName = false) {
+        if (text.empty()) return;
+        AtLineStart = text.back() == '\n';
+        if (Characters) {
+            WriteStandardCharacters(text, isName);
+            return;
+        }
+        Pending.append(isName ? StandardOutputNameBytes(text) : std::string(text));
         if (Terminal || Pending.size() >= OutputBufferSize) Deliver();
+    }
+
+    void Write(const ConsoleMessage& text) {
+        for (const ConsoleMessage::Part& part : text.Parts()) Write(part.Text, part.IsName);
     }
 
     void Flush() {
@@ -37,6 +49,12 @@ public:
         Deliver();
     }
 
+    // The prompt before a window that closes with the run, on a line of its own.
+    void AskToCloseWindow() {
+        if (!AtLineStart) Write("\r\n");
+        Write(CloseWindowPrompt);
+    }
+
     // Text that cannot be delivered is dropped, so a broken output reports once per write
     // and the way out does not try it again.
     void Deliver() {
@@ -53,6 +71,7 @@ public:
 
 private:
     const bool Terminal = StandardOutputIsTerminal();
+    const bool Characters = StandardOutputTakesCharacters();
     bool AtLineStart = true;
     std::string Pending;
 };
@@ -67,6 +86,18 @@ AnswerReader& Input() {
     return input;
 }
 
+// Whatever ends the wait, Enter, the end of input or a failed read, lets the window close:
+// the exit status is the run's.
+void WaitBeforeWindowCloses() noexcept {
+    try {
+        Output().AskToCloseWindow();
+        bool ended = false;
+        std::string answer = Input().ReadAnswer(ended);
+        WipeString(answer);
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 void WriteConsoleBytes(std::string_view text) { Output().Write(text); }
@@ -76,20 +107,28 @@ void WriteConsoleLine(std::string_view text) {
     Output().Write("\r\n");
 }
 
+void WriteConsoleLine(const ConsoleMessage& text) {
+    Output().Write(text);
+    Output().Write("\r\n");
+}
+
 void FlushConsole() { Output().Flush(); }
 
 bool CloseConsole() noexcept {
+    bool delivered = true;
     try {
         Output().Close();
-        return true;
     } catch (const Exception&) {
-        return false;
+        delivered = false;
     }
+    if (RunKeepsWindowOpen()) WaitBeforeWindowCloses();
+    return delivered;
 }
 
 ConsoleAnswer ReadConsoleLine() {
     ConsoleAnswer answer;
     answer.Text = Input().ReadAnswer(answer.InputEnded);
+    answer.Characters = StandardInputGivesCharacters();
     Output().AnswerRead(!answer.InputEnded);
     return answer;
 }

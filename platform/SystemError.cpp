@@ -7,8 +7,8 @@
 
 void RaiseSystemError(SystemFailure failure, long code, std::string_view name) {
     switch (failure) {
-    case SystemFailure::CannotOpenFile: throw Exception(FormatText(Messages::CannotOpenFile, name));
-    case SystemFailure::CannotCreateFile: throw Exception(FormatText(Messages::CannotCreateFile, name));
+    case SystemFailure::CannotOpenFile: throw Exception(ConsoleMessage::Naming(Messages::CannotOpenFile, name));
+    case SystemFailure::CannotCreateFile: throw Exception(ConsoleMessage::Naming(Messages::CannotCreateFile, name));
     case SystemFailure::StreamReadError: throw Exception(Messages::StreamReadError);
     case SystemFailure::StreamWriteError: throw Exception(Messages::StreamWriteError);
     case SystemFailure::InOutError: break;

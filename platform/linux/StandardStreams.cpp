@@ -24,6 +24,17 @@ std::size_t WriteStandardOutput(const char* bytes, std::size_t count) {
     }
 }
 
+// A terminal here takes bytes; names are written as the bytes they were given as.
+bool StandardOutputTakesCharacters() { return false; }
+
+void WriteStandardCharacters(std::string_view text, bool) {
+    for (std::size_t done = 0; done < text.size();) done += WriteStandardOutput(text.data() + done, text.size() - done);
+}
+
+std::string StandardOutputNameBytes(std::string_view name) { return std::string(name); }
+
+bool StandardInputGivesCharacters() { return false; }
+
 std::size_t ReadStandardInput(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t count = ::read(StandardInput, buffer, size);
@@ -38,3 +49,6 @@ bool TerminalRunEndsOnNewLine() { return true; }
 
 // A terminal delivers Enter as LF, and text files here end their lines with LF.
 LineEndRule ConsoleLineEndRule() { return LineEndRule::CarriageReturnOrLineFeed; }
+
+// A terminal here stays when the program ends.
+bool RunKeepsWindowOpen() { return false; }

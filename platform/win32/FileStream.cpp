@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/SystemError.h"
+#include "platform/win32/SystemPath.h"
 
 namespace {
 
@@ -28,16 +29,28 @@ struct TFileStream::NativeFile {
 // the same file fails with a sharing violation, by any name, in this process or another.
 // CREATE_ALWAYS is refused that way before it cuts anything, so naming the held input as
 // the output leaves the input as it was.
+//
+// The data goes to a file or nowhere: an output that resolves to a device (COM1, AUX, LPT1,
+// CON, and whatever else the running Windows maps a name to), or whose handle turns out to
+// be anything but a disk file or the null device, is refused before a byte is written.
 TFileStream::TFileStream(const std::string& path, Access access) : File(std::make_unique<NativeFile>()) {
     const bool create = access == Access::Create;
+    const SystemFailure failure = create ? SystemFailure::CannotCreateFile : SystemFailure::CannotOpenFile;
+    const auto fullPath = FullSystemPath(path);
+    if (!fullPath) RaiseSystemError(failure, ERROR_INVALID_NAME, path);
+    const bool nullDevice = IsNullDevicePath(*fullPath);
+    if (create && IsDevicePath(*fullPath) && !nullDevice) RaiseSystemError(failure, ERROR_INVALID_NAME, path);
+
     const HANDLE handle =
-        CreateFileA(path.c_str(), create ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ, 0, nullptr,
+        CreateFileW(fullPath->c_str(), create ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ, 0, nullptr,
                     create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        RaiseLastError(create ? SystemFailure::CannotCreateFile : SystemFailure::CannotOpenFile, path);
-    }
+    if (handle == INVALID_HANDLE_VALUE) RaiseLastError(failure, path);
     File->Handle = handle;
     File->Writable = create;
+    const DWORD type = GetFileType(handle);
+    if (create && type != FILE_TYPE_DISK && !(nullDevice && type == FILE_TYPE_CHAR)) {
+        RaiseSystemError(failure, ERROR_INVALID_NAME, path);
+    }
 }
 
 TFileStream::~TFileStream() = default;

@@ -4,15 +4,22 @@
 #include <windows.h>
 
 #include "platform/DateTime.h"
+#include "platform/win32/SystemPath.h"
 
 namespace {
 
-// The directory entry found for name, searched with every attribute admitted.
-std::optional<WIN32_FIND_DATAA> FindEntry(const std::string& name) {
-    WIN32_FIND_DATAA entry{};
-    const HANDLE search = FindFirstFileA(name.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return std::nullopt;
-    FindClose(search);
+// The attributes of the entry that name names. Never a directory search: a wildcard would
+// find some other file, so a name with one names nothing. Nor a device.
+std::optional<WIN32_FILE_ATTRIBUTE_DATA> FindEntry(const std::string& name) {
+    // A path given in the \\?\ form keeps its question mark.
+    const std::string_view longForm = "\\\\?\\";
+    const std::string_view checked =
+        std::string_view(name).substr(name.compare(0, longForm.size(), longForm) == 0 ? longForm.size() : 0);
+    if (checked.find_first_of("*?<>\"") != std::string_view::npos) return std::nullopt;
+    const auto path = FullSystemPath(name);
+    if (!path || IsDevicePath(*path)) return std::nullopt;
+    WIN32_FILE_ATTRIBUTE_DATA entry{};
+    if (!GetFileAttributesExW(path->c_str(), GetFileExInfoStandard, &entry)) return std::nullopt;
     return entry;
 }
 
@@ -47,7 +54,9 @@ std::optional<std::uint32_t> FindLastWriteDosTime(const std::string& name) {
 
 void SetLastWriteDosTime(const std::string& name, std::uint32_t dosTime) noexcept {
     if (!IsValidDosDateTime(dosTime)) return;
-    const HANDLE file = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    const auto path = FullSystemPath(name);
+    if (!path || IsDevicePath(*path)) return;
+    const HANDLE file = CreateFileW(path->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     FILETIME local{};

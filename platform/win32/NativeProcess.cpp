@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include "platform/CommandLine.h"
+#include "platform/Wipe.h"
+#include "platform/win32/WideText.h"
 
 void PrepareProcess() {
     // A console program reports on the console: no box for a missing disk, a failed load or
@@ -12,11 +14,19 @@ void PrepareProcess() {
 }
 
 // The C run-time's argv follows other quoting rules (a backslash escapes a quote there), so
-// the arguments come from the command line itself.
-std::vector<std::string> NativeArguments(int, char**) { return SplitCommandLine(GetCommandLineA()); }
+// the arguments come from the command line itself: the Unicode one, since the ANSI copy has
+// already put '?' or a look-alike letter for every character outside the ANSI code page. Its
+// UTF-8 splits by the same rules, as separators and quotes are ASCII and every byte of a
+// longer character is above them. The UTF-8 copy may hold a key and is wiped.
+std::vector<std::string> NativeArguments(int, char**) {
+    std::string line = Utf8FromWide(GetCommandLineW());
+    std::vector<std::string> words = SplitCommandLine(line);
+    WipeString(line);
+    return words;
+}
 
-// The ANSI command line is bytes in the ANSI code page.
-bool NativeArgumentsAreCharacters() { return false; }
+// The arguments come from the Unicode command line, as characters in UTF-8.
+bool NativeArgumentsAreCharacters() { return true; }
 
 // Not done on Windows yet. There the command line that other processes may read is the UTF-16
 // one in the process's parameter block (GetCommandLineW), with the ANSI copy that

@@ -16,14 +16,20 @@ import tempfile
 from ProgramComparison import run_comparison
 
 # Lengths around the 8-byte block and the 8192-byte piece, each with one of the keys: 1 byte,
-# 56 bytes, and one with blanks. Every run costs a start of Wine, so the list is short.
-CASES = [(0, "k"), (7, "K" * 56), (8, "a key with blanks"), (13, "k"), (8193, "K" * 56),
-         (100003, "a key with blanks")]
+# 56 bytes, and one with blanks. Then keys of characters, which stand for their cp932 bytes on
+# Linux (in a UTF-8 locale) and on a Windows whose ANSI code page is 932 or lacks them: Wine
+# takes its code page from the locale named (ja_JP: 932, en_US: 1252). Every run costs a start
+# of Wine, so the list is short.
+CASES = [(0, "k", None), (7, "K" * 56, None), (8, "a key with blanks", None), (13, "k", None),
+         (8193, "K" * 56, None), (100003, "a key with blanks", None),
+         (1000, "\u79d8\u5bc6", "ja_JP.UTF-8"), (1000, "\u79d8\u5bc6", "en_US.UTF-8"),
+         (17, "\u2170\u4e28\u301c", "ja_JP.UTF-8"), (17, "caf\u00e9", "ja_JP.UTF-8")]
 
 
-def run(command, folder):
+def run(command, folder, locale=None):
+    environment = dict(os.environ, LC_ALL=locale) if locale else None
     finished = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, check=False)
+                              stderr=subprocess.DEVNULL, check=False, env=environment)
     return finished.returncode, finished.stdout
 
 
@@ -42,23 +48,23 @@ def read(path):
 def compare(linux, windows):
     failures = []
     with tempfile.TemporaryDirectory(prefix="kelvorn-cross-") as folder:
-        for size, key in CASES:
-            case = f"{size} bytes, key {key!r}"
+        for size, key, windows_locale in CASES:
+            case = f"{size} bytes, key {key!r}" + (f" in {windows_locale}" if windows_locale else "")
             plain = random.Random(size).randbytes(size)
             for name in OUTPUTS:  # a file left from the case before must not pass for this one's
                 if os.path.exists(os.path.join(folder, name)):
                     os.remove(os.path.join(folder, name))
             with open(os.path.join(folder, "plain"), "wb") as file:
                 file.write(plain)
-            linux_run = run([linux, "e", "plain", "linux.enc", key], folder)
-            windows_run = run(windows + ["e", "plain", "windows.enc", key], folder)
+            linux_run = run([linux, "e", "plain", "linux.enc", key], folder, "C.UTF-8")
+            windows_run = run(windows + ["e", "plain", "windows.enc", key], folder, windows_locale)
             if linux_run != windows_run or linux_run[0] != 0:
                 failures.append(f"{case}: encrypting gave {linux_run!r} on Linux, {windows_run!r} on Windows")
             encrypted = read(os.path.join(folder, "linux.enc"))
             if encrypted is None or encrypted != read(os.path.join(folder, "windows.enc")):
                 failures.append(f"{case}: the encrypted files differ")
-            run(windows + ["d", "linux.enc", "windows.dec", key], folder)
-            run([linux, "d", "windows.enc", "linux.dec", key], folder)
+            run(windows + ["d", "linux.enc", "windows.dec", key], folder, windows_locale)
+            run([linux, "d", "windows.enc", "linux.dec", key], folder, "C.UTF-8")
             for made_by, name in (("Windows", "windows.dec"), ("Linux", "linux.dec")):
                 if read(os.path.join(folder, name)) != plain:
                     failures.append(f"{case}: {made_by} did not decrypt the other's file")

@@ -50,7 +50,8 @@ std::string NullDevice();
 // The program file that the build made.
 std::filesystem::path BuiltProgram();
 
-// Runs the program with these arguments (argv[1..]) in folder, to its end.
+// Runs the program with these arguments (argv[1..]) in folder, to its end. On Windows the
+// arguments are UTF-8 and reach the program as characters on its Unicode command line.
 RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                      const RunOptions& options = {});
 

@@ -1,10 +1,8 @@
-// Answers typed at a Windows console: CR ends one, an LF alone is part of it, and the bytes
-// of a name pass through the console and the command line unchanged.
+// Answers typed at a Windows console: CR ends one, an LF alone is part of it.
 #include <gtest/gtest.h>
 
 #include "cli/Dialogue.h"
 #include "cli/Expected.h"
-#include "support/RunProgram.h"
 
 using namespace Expected;
 
@@ -21,22 +19,5 @@ const DialogueCase LineEndCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(WindowsLineEnds, Dialogue, testing::ValuesIn(LineEndCases), DialogueCaseName);
-
-// The program itself makes the file under a name with blanks and a double-byte character from
-// the command line, then finds it again when the same bytes are typed at the prompt.
-TEST(Dialogue, AnswerIsTakenByteForByte) {
-    TempFolder folder;
-    const std::string plain = PatternBytes(1000);
-    WriteFileBytes(folder / "plain", plain);
-    const std::string name = " with blanks 'and quotes' \x82\xA0";
-
-    const RunResult encrypted = RunKelvorn({"e", "plain", name, "key"}, folder.Path());
-    const RunResult decrypted = RunKelvorn({"d"}, folder.Path(), {.Input = name + "\r\nout\r\nkey\r\n"});
-
-    EXPECT_EQ(encrypted.Status, 0);
-    EXPECT_EQ(decrypted.Output, InputPrompt + OutputPrompt + KeyPrompt + Frame + Stars(1));
-    EXPECT_EQ(decrypted.Status, 0);
-    EXPECT_EQ(ReadFileBytes(folder / "out"), plain);
-}
 
 }  // namespace

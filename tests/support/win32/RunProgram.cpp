@@ -1,4 +1,4 @@
-// Launching the program on Windows: CreateProcessA with a command line, a pipe each way.
+// Launching the program on Windows: CreateProcessW with a command line, a pipe each way.
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +11,28 @@
 
 namespace {
 
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    if (length <= 0) throw std::invalid_argument("an argument that is not UTF-8");
+    std::wstring units(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), units.data(), length);
+    return units;
+}
+
 // The program splits its command line itself and knows no escape character: a word with a
 // separator in it goes between quotes, an empty one becomes a pair of quotes (which it skips),
 // and a quote cannot be passed at all.
-std::string CommandLine(const std::string& program, const std::vector<std::string>& arguments) {
-    std::string line = "\"" + program + "\"";
+std::wstring CommandLine(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    std::string line;
     for (const std::string& argument : arguments) {
         if (argument.find('"') != std::string::npos) throw std::invalid_argument("a quote in an argument");
         bool separator = argument.empty();
         for (const char c : argument) separator = separator || static_cast<unsigned char>(c) <= 32;
         line += separator ? " \"" + argument + "\"" : " " + argument;
     }
-    return line;
+    return L"\"" + program.wstring() + L"\"" + Wide(line);
 }
 
 class Handle {
@@ -81,7 +91,7 @@ RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::files
     // Closing the only read end before the start leaves a pipe that nobody can ever read.
     if (options.CloseOutputEarly) outputRead.Close();
 
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = inputRead.Get();
@@ -89,11 +99,11 @@ RunResult RunKelvorn(const std::vector<std::string>& arguments, const std::files
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
     const std::filesystem::path program = options.Program.empty() ? BuiltProgram() : options.Program;
-    std::string line = CommandLine(program.string(), arguments);
-    const std::string directory = folder.string();
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(), &startup,
+    std::wstring line = CommandLine(program, arguments);
+    const std::wstring directory = folder.wstring();
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(), &startup,
                         &process)) {
-        throw std::runtime_error("CreateProcessA");
+        throw std::runtime_error("CreateProcessW");
     }
     const Handle child(process.hProcess);
     CloseHandle(process.hThread);
