@@ -35,7 +35,9 @@ function(kelvorn_gzipped source name result)
     VERBATIM)
   set(${result} ${gzipped} PARENT_SCOPE)
 endfunction()
-kelvorn_gzipped(${PROJECT_SOURCE_DIR}/doc/kelvorn.1 kelvorn.1 manual_page)
+# The manual page names the release it describes.
+configure_file(${PROJECT_SOURCE_DIR}/doc/kelvorn.1 ${PROJECT_BINARY_DIR}/doc/kelvorn.1 @ONLY)
+kelvorn_gzipped(${PROJECT_BINARY_DIR}/doc/kelvorn.1 kelvorn.1 manual_page)
 kelvorn_gzipped(${PROJECT_SOURCE_DIR}/packaging/debian/changelog changelog changelog)
 add_custom_target(kelvorn_gzipped_documents ALL DEPENDS ${manual_page} ${changelog})
 

@@ -1,21 +1,16 @@
 # The Debian package: kelvorn on PATH with its manual page, documents and bash completion
 # (cmake/Install.cmake). From a build folder:  cpack -G DEB
-# The name, version, maker and web address come from the version record's values.
-include(${CMAKE_CURRENT_LIST_DIR}/VersionRecordValues.cmake)
-foreach(entry IN LISTS KELVORN_RECORD_STRINGS)
-  if(entry MATCHES "^([^=]+)=(.*)$")
-    set(KELVORN_RECORD_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
-  endif()
-endforeach()
+# The version is the release that --version prints; the maker, summary and web address come
+# from the version record's values (cmake/VersionRecordValues.cmake).
 
 # The package's version is the changelog's latest entry: the two must agree.
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog latest LIMIT_COUNT 1)
-if(NOT latest MATCHES "^kelvorn \\(${KELVORN_RECORD_FILE_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/debian/changelog does not begin with version ${KELVORN_RECORD_FILE_VERSION}")
+if(NOT latest MATCHES "^kelvorn \\(${KELVORN_RELEASE}\\) ")
+  message(FATAL_ERROR "packaging/debian/changelog does not begin with version ${KELVORN_RELEASE}")
 endif()
 
 set(CPACK_PACKAGE_NAME kelvorn)
-set(CPACK_PACKAGE_VERSION ${KELVORN_RECORD_FILE_VERSION})
+set(CPACK_PACKAGE_VERSION ${KELVORN_RELEASE})
 set(CPACK_PACKAGE_VENDOR "${KELVORN_RECORD_CompanyName}")
 set(CPACK_PACKAGE_CONTACT "${KELVORN_RECORD_CompanyName} <kelvorn@kelvorn.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${KELVORN_RECORD_Comments}")

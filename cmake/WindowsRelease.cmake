@@ -8,11 +8,15 @@
 # The texts get CR LF line ends for Notepad, and a UTF-8 byte order mark when they hold
 # anything but ASCII (the manual's Japanese messages), so that every Notepad reads them as UTF-8.
 #
-# Run with -P, the file does one step: MODE=text writes SOURCE to TEXT as above; MODE=sums
+# The manual names the release it describes.
+#
+# Run with -P, the file does one step: MODE=text writes SOURCE to TEXT as above, with RELEASE
+# for @KELVORN_RELEASE@; MODE=sums
 # writes the SHA-256 of ZIP into SUMS.
 if(CMAKE_SCRIPT_MODE_FILE)
   if(MODE STREQUAL "text")
     file(READ ${SOURCE} text)
+    string(REPLACE "@KELVORN_RELEASE@" "${RELEASE}" text "${text}")
     string(REPLACE "\r\n" "\n" text "${text}")
     string(REPLACE "\n" "\r\n" text "${text}")
     if(NOT text MATCHES "^[\t\r\n -~]*$")
@@ -29,13 +33,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/VersionRecordValues.cmake)
-set(KELVORN_RELEASE_NAME kelvorn-${KELVORN_RECORD_FILE_VERSION}-windows-x64)
+set(KELVORN_RELEASE_NAME kelvorn-${KELVORN_RELEASE}-windows-x64)
 set(KELVORN_RELEASE_ZIP ${PROJECT_BINARY_DIR}/${KELVORN_RELEASE_NAME}.zip)
 set(KELVORN_RELEASE_SUMS ${PROJECT_BINARY_DIR}/SHA256SUMS)
 set(stage ${PROJECT_BINARY_DIR}/release-zip)
 set(folder ${stage}/${KELVORN_RELEASE_NAME})
 # A text for the zip: cmake -DMODE=text -DSOURCE=<from> -DTEXT=<to> -P <this file>
-set(as_text ${CMAKE_COMMAND} -DMODE=text)
+set(as_text ${CMAKE_COMMAND} -DMODE=text -DRELEASE=${KELVORN_RELEASE})
 set(this ${CMAKE_CURRENT_LIST_FILE})
 set(documents ${PROJECT_SOURCE_DIR}/doc/windows)
 add_custom_command(OUTPUT ${KELVORN_RELEASE_ZIP} ${KELVORN_RELEASE_SUMS}
