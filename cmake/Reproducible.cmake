@@ -27,7 +27,5 @@ else()
     message(FATAL_ERROR "Cannot read the time of the changelog's latest entry: '${changed}'")
   endif()
 endif()
-execute_process(COMMAND date --utc --date=@${KELVORN_SOURCE_DATE_EPOCH} "+%Y-%m-%d %H:%M:%S UTC"
-  OUTPUT_VARIABLE KELVORN_SOURCE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_KELVORN_SOURCE_DATE_EPOCH ${KELVORN_SOURCE_DATE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTime.cmake)

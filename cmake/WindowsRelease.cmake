@@ -10,12 +10,14 @@
 #   build/windows/SHA256SUMS                          the zip's SHA-256, as sha256sum writes it
 # The texts get CR LF line ends for Notepad, and a UTF-8 byte order mark when they hold
 # anything but ASCII (the manual's Japanese messages), so that every Notepad reads them as
-# UTF-8; the manual names the release it describes. The zip's entries are sorted, dated by
-# SOURCE_DATE_EPOCH in UTC, and have modes 0644 whatever the umask, so that the same sources
+# UTF-8; the manual names the release it describes. The program's header and the zip's
+# entries are dated by SOURCE_DATE_EPOCH (in UTC), the entries are sorted, have modes 0644
+# whatever the umask and carry no owner and no access or change time, so that the same sources
 # give the same bytes.
 #
 # Run with -P, the file does one step: MODE=text writes SOURCE to TEXT as above, with RELEASE
-# for @KELVORN_RELEASE@; MODE=zip packs the folder FOLDER into ZIP, dated DATE; MODE=sums
+# for @KELVORN_RELEASE@; MODE=zip packs the folder FOLDER into ZIP with the program PACK (zip),
+# dated EPOCH; MODE=sums
 # writes the SHA-256 of ZIP into SUMS.
 if(CMAKE_SCRIPT_MODE_FILE)
   if(MODE STREQUAL "text")
@@ -36,8 +38,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
       file(CHMOD ${stage}/${entry} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     endforeach()
     file(REMOVE ${ZIP})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-      ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip "--mtime=${DATE}" ${entries}
+    execute_process(COMMAND touch --no-dereference --date=@${EPOCH} ${entries}
+      WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${PACK} -X -D -9 -q ${ZIP} ${entries}
       WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
   elseif(MODE STREQUAL "sums")
     file(SHA256 ${ZIP} sum)
@@ -48,6 +51,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyNotices.cmake)
+find_program(KELVORN_ZIP zip REQUIRED)
 set(KELVORN_RELEASE_NAME kelvorn-${KELVORN_RELEASE}-windows-x64)
 set(KELVORN_RELEASE_ZIP ${PROJECT_BINARY_DIR}/${KELVORN_RELEASE_NAME}.zip)
 set(KELVORN_RELEASE_SUMS ${PROJECT_BINARY_DIR}/SHA256SUMS)
@@ -63,14 +67,15 @@ set(completion ${PROJECT_SOURCE_DIR}/packaging/completions/kelvorn.ps1)
 add_custom_command(OUTPUT ${KELVORN_RELEASE_ZIP} ${KELVORN_RELEASE_SUMS}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-  COMMAND ${CMAKE_STRIP} -o ${folder}/kelvorn.exe $<TARGET_FILE:kelvorn>
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KELVORN_SOURCE_DATE_EPOCH}
+    ${CMAKE_STRIP} -o ${folder}/kelvorn.exe $<TARGET_FILE:kelvorn>
   COMMAND ${as_text} -DSOURCE=${documents}/README.txt -DTEXT=${folder}/README.txt -P ${this}
   COMMAND ${as_text} -DSOURCE=${documents}/kelvorn.txt -DTEXT=${folder}/kelvorn.txt -P ${this}
   COMMAND ${as_text} -DSOURCE=${PROJECT_SOURCE_DIR}/LICENSE -DTEXT=${folder}/LICENSE.txt -P ${this}
   COMMAND ${as_text} -DSOURCE=${notices} -DTEXT=${folder}/THIRD-PARTY-NOTICES.txt -P ${this}
   COMMAND ${as_text} -DSOURCE=${completion} -DTEXT=${folder}/kelvorn.ps1 -P ${this}
   COMMAND ${CMAKE_COMMAND} -DMODE=zip -DFOLDER=${folder} -DZIP=${KELVORN_RELEASE_ZIP}
-    "-DDATE=${KELVORN_SOURCE_DATE}" -P ${this}
+    -DPACK=${KELVORN_ZIP} -DEPOCH=${KELVORN_SOURCE_DATE_EPOCH} -P ${this}
   COMMAND ${CMAKE_COMMAND} -DMODE=sums -DZIP=${KELVORN_RELEASE_ZIP} -DSUMS=${KELVORN_RELEASE_SUMS} -P ${this}
   DEPENDS kelvorn ${documents}/README.txt ${documents}/kelvorn.txt ${PROJECT_SOURCE_DIR}/LICENSE
     ${notices} ${completion} ${this}
