@@ -2,15 +2,21 @@
 # their own, and whose runtimes fortified calls would bypass):
 #   -fstack-protector-strong   a canary in every function with an array or an address taken
 #   -fstack-clash-protection   large stack frames touched page by page, never jumped over
-#   -fcf-protection            indirect branches only to marked targets (x86-64), or
-#   -mbranch-protection        return addresses signed and branch targets marked (AArch64)
+#   -fcf-protection            marks kelvorn's own code for the x86-64 shadow stack and
+#                              indirect-branch tracking; the program is enforced only when every
+#                              object linked in is marked, and Debian 12's C and C++ libraries
+#                              are not, so today it runs without that protection
+#   -mbranch-protection=standard  (AArch64) every function of kelvorn's that saves its return
+#                              address signs it and checks it before returning (checked by
+#                              tests/package/BranchProtectionTest.cmake); branch targets are
+#                              marked too, which, as above, the linked program cannot enforce
 #   -D_FORTIFY_SOURCE=2        the C library checks buffer sizes it can see; needs optimisation
 #   -z relro -z now            relocations resolved at start and then made read-only
 set(KELVORN_HARDENED OFF)
 if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   return()
 endif()
-if("${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES "-fsanitize" OR KELVORN_BUILD_FUZZERS)
+if(KELVORN_SANITIZED)
   return()
 endif()
 

@@ -1,12 +1,18 @@
-# What `cmake --install` puts under the prefix, and so what the Debian package carries:
+# What `cmake --install` puts under the prefix (/usr/local unless told otherwise), and so what
+# the packages and the tarballs carry:
 #   bin/kelvorn                                      the program, stripped, version record kept
 #   share/man/man1/kelvorn.1.gz                      the manual page
 #   share/man/ja/man1/kelvorn.1.gz                   the manual page in Japanese (man -L ja)
-#   share/doc/kelvorn/                               README.md, LICENSE, and the Debian
-#                                                    copyright file and changelog
-#   share/bash-completion/completions/kelvorn        completion of the mode word and file names
-#   share/lintian/overrides/kelvorn                  tags lintian gets wrong about this package
+#   share/doc/kelvorn/                               README.md and LICENSE
+#   share/bash-completion/completions/kelvorn        completion of the mode word and file names,
+#   share/zsh/site-functions/_kelvorn                for bash, zsh and fish, each where its shell
+#   share/fish/vendor_completions.d/kelvorn.fish     looks under the prefix
+# The Debian package adds its copyright file and changelog (cmake/DebianPackage.cmake); the
+# Windows zip has its own layout (cmake/WindowsRelease.cmake).
 include(GNUInstallDirs)
+# Folders get their usual mode whatever the umask of the one who installs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS kelvorn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
@@ -24,28 +30,25 @@ if(CMAKE_STRIP)
       COMMAND_ERROR_IS_FATAL ANY)")
 endif()
 
-# Compressed for good, without a name or a time in the gzip header, so that builds compare.
+# The manual page names the release it describes. Compressed for good, without a name or a time
+# in the gzip header, so that builds compare.
+configure_file(${PROJECT_SOURCE_DIR}/doc/kelvorn.1 ${PROJECT_BINARY_DIR}/doc/kelvorn.1 @ONLY)
 find_program(KELVORN_GZIP gzip REQUIRED)
-set(KELVORN_INSTALL_STAGE ${PROJECT_BINARY_DIR}/install-stage)
-function(kelvorn_gzipped source name result)
-  set(gzipped ${KELVORN_INSTALL_STAGE}/${name}.gz)
-  add_custom_command(OUTPUT ${gzipped}
-    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${KELVORN_INSTALL_STAGE}/${name}
-    COMMAND ${KELVORN_GZIP} -9nf ${KELVORN_INSTALL_STAGE}/${name}
-    DEPENDS ${source}
+foreach(language "" "ja/")
+  configure_file(${PROJECT_SOURCE_DIR}/doc/${language}kelvorn.1 ${PROJECT_BINARY_DIR}/doc/${language}kelvorn.1 @ONLY)
+  set(manual_page ${PROJECT_BINARY_DIR}/doc/${language}kelvorn.1.gz)
+  add_custom_command(OUTPUT ${manual_page}
+    COMMAND ${KELVORN_GZIP} -9nkf ${PROJECT_BINARY_DIR}/doc/${language}kelvorn.1
+    DEPENDS ${PROJECT_BINARY_DIR}/doc/${language}kelvorn.1
     VERBATIM)
-  set(${result} ${gzipped} PARENT_SCOPE)
-endfunction()
-kelvorn_gzipped(${PROJECT_SOURCE_DIR}/doc/kelvorn.1 kelvorn.1 manual_page)
-kelvorn_gzipped(${PROJECT_SOURCE_DIR}/doc/ja/kelvorn.1 ja/kelvorn.1 japanese_manual_page)
-kelvorn_gzipped(${PROJECT_SOURCE_DIR}/packaging/debian/changelog changelog changelog)
-add_custom_target(kelvorn_gzipped_documents ALL DEPENDS ${manual_page} ${japanese_manual_page} ${changelog})
+  list(APPEND manual_pages ${manual_page})
+  install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}man1)
+endforeach()
+add_custom_target(kelvorn_manual_page ALL DEPENDS ${manual_pages})
 
-install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${japanese_manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${changelog}
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion/kelvorn
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kelvorn)
+set(completions ${PROJECT_SOURCE_DIR}/packaging/completions)
+install(FILES ${completions}/kelvorn.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kelvorn)
+install(FILES ${completions}/_kelvorn DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+install(FILES ${completions}/kelvorn.fish
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)

@@ -17,8 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every program links its C and C++ run-time and the thread library in, so kelvorn.exe runs
-# alone, with no DLL beside it, on Windows and under Wine alike.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# alone, with no DLL beside it, on Windows and under Wine alike. The file header carries no
+# time of the link, so the same sources give the same program.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # Debian's wine64 package puts its loader outside PATH; /usr/bin/wine only comes with the
 # recommended wine package. Its "wineserver" there is a script that makes the server quit with

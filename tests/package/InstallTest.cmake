@@ -1,7 +1,9 @@
-# `cmake --install` of a build into an empty folder: the files of the release are there, the
-# program is stripped but keeps its version record, and the installed program shows it.
+# `cmake --install` of a build into an empty folder: the files of the release are there and
+# nothing that belongs to one system's packages, the program is stripped but keeps its version
+# record, and the installed program and manual page name the same release.
 # A hardened build's program also keeps its relocations read-only after binding them all at start.
 #   cmake -DBUILD=<build folder> -DPREFIX=<empty folder> -DREADELF=... [-DHARDENED=ON] -P InstallTest.cmake
+
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
   OUTPUT_QUIET RESULT_VARIABLE result)
@@ -16,11 +18,10 @@ set(expected
   share/bash-completion/completions/kelvorn
   share/doc/kelvorn/LICENSE
   share/doc/kelvorn/README.md
-  share/doc/kelvorn/changelog.gz
-  share/doc/kelvorn/copyright
-  share/lintian/overrides/kelvorn
+  share/fish/vendor_completions.d/kelvorn.fish
   share/man/ja/man1/kelvorn.1.gz
-  share/man/man1/kelvorn.1.gz)
+  share/man/man1/kelvorn.1.gz
+  share/zsh/site-functions/_kelvorn)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed '${installed}', not '${expected}'")
 endif()
@@ -50,5 +51,11 @@ execute_process(COMMAND ${PREFIX}/bin/kelvorn INPUT_FILE ${PREFIX}/quit
 # (execute_process hands over CR LF as LF; the command-line tests check the bytes themselves.)
 if(NOT result EQUAL 0 OR NOT banner MATCHES "^\r?\nKelvorn: Release 1\\.20\r?\nCopyright \\(C\\) 2025-2026 Kelvorn Project https://kelvorn\\.example/\r?\n")
   message(FATAL_ERROR "the installed program ended with status ${result}, banner:\n${banner}")
+endif()
+
+execute_process(COMMAND gzip -dc ${PREFIX}/share/man/man1/kelvorn.1.gz OUTPUT_VARIABLE manual
+  COMMAND_ERROR_IS_FATAL ANY)
+if(NOT manual MATCHES "\n\\.TH KELVORN 1 [-0-9]+ \"Kelvorn 1\\.20\"")
+  message(FATAL_ERROR "the manual page does not name release 1.20")
 endif()
 file(REMOVE_RECURSE ${PREFIX})
