@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cipher/Blowfish.h"
-#include "fileops/CipherFile.h"
 #include "fileops/OnePiecePass.h"
 #include "fileops/PassPlan.h"
+#include "fileops/PieceMemory.h"
 #include "fileops/PipelinedPass.h"
+#include "fileops/SlotRing.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
@@ -95,32 +96,22 @@ void PrintTo(const Outcome& o, std::ostream* os) {
 
 const std::string Key = "pipeline key";
 
-class KeyedCiphers {
-public:
-    explicit KeyedCiphers(int count) {
-        for (int i = 0; i < count; ++i) {
-            Owned.push_back(std::make_unique<TKC_blowfish>(nullptr));
-            Owned.back()->InitKey(Key.data(), static_cast<std::int32_t>(Key.size() * 8), nullptr);
-            Pointers.push_back(Owned.back().get());
-        }
-    }
-    std::vector<std::unique_ptr<TKC_blowfish>> Owned;
-    std::vector<TKC_blockcipher*> Pointers;
-};
-
 // Runs one pass over input with the faults: the pipelined one in this shape with this many
 // workers, or the one-piece pass when shape is empty.
 Outcome RunPass(CipherDirection direction, const std::string& input, Faults faults,
                 std::optional<PipelineShape> shape, int workers = 1) {
     FaultyEnds ends(input, faults);
     ProgressBar progress(static_cast<std::int64_t>(input.size()));
-    KeyedCiphers ciphers(workers);
+    TKC_blowfish cipher(nullptr);
+    cipher.InitKey(Key.data(), static_cast<std::int32_t>(Key.size() * 8), nullptr);
     Outcome outcome;
     try {
         if (shape) {
-            RunPipelinedPass(direction, ciphers.Pointers, ends, progress, *shape);
+            SlotRing ring(*shape);
+            RunPipelinedPass(direction, cipher, ring, workers, ends, progress);
         } else {
-            RunOnePiecePass(direction, *ciphers.Pointers[0], ends, progress);
+            PieceMemory piece(1);
+            RunOnePiecePass(direction, cipher, piece.Piece(0), ends, progress);
         }
     } catch (const Exception& failure) {
         outcome.Message = failure.Message;
@@ -198,6 +189,37 @@ TEST_P(PipelinedPassFaults, ShowAndWriteExactlyWhatTheOnePiecePassDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, PipelinedPassFaults, testing::ValuesIn(FaultCases),
                          [](const testing::TestParamInfo<FaultCase>& info) { return info.param.Name; });
+
+// A read or a write that fails in each piece of a 65-piece file, at its start or inside it,
+// in both directions: wherever the failure falls among slots and workers, the pipelined pass
+// leaves what the one-piece pass leaves, and that is the prefix before the failure.
+TEST(PipelinedPass, FailsInEveryPieceAsTheOnePiecePassDoes) {
+    constexpr std::int64_t Pieces = 65;
+    const std::string plain = PatternBytes(Pieces * PieceSize - 3);
+    const std::string encrypted = RunPass(CipherDirection::Encrypt, plain, {}, std::nullopt).Output;
+    const ShapeCase sweepShapes[] = {{1, {4, 16}}, {3, {6, 3}}};
+
+    for (const auto& [direction, input, whole] : {std::tuple{CipherDirection::Encrypt, plain, encrypted},
+                                                  std::tuple{CipherDirection::Decrypt, encrypted, plain}}) {
+        for (std::int64_t piece = 0; piece < Pieces; ++piece) {
+            const std::int64_t at = piece * PieceSize + (piece % 2 == 0 ? 0 : 4097);
+            for (const auto& [name, faults, message] :
+                 {std::tuple{"read", Faults{.ReadFailsAt = at}, Messages::StreamReadError.Bytes()},
+                  std::tuple{"write", Faults{.WriteRoom = at}, Messages::StreamWriteError.Bytes()}}) {
+                const Outcome expected = RunPass(direction, input, faults, std::nullopt);
+                ASSERT_EQ(expected.Message, message) << name << " at " << at;
+                ASSERT_LE(expected.Output.size(), static_cast<std::size_t>(at));
+                ASSERT_EQ(expected.Output, whole.substr(0, expected.Output.size())) << name << " at " << at;
+                for (const ShapeCase& shape : sweepShapes) {
+                    if (direction == CipherDirection::Encrypt && shape.Workers > 1) continue;
+                    EXPECT_EQ(RunPass(direction, input, faults, shape.Shape, shape.Workers), expected)
+                        << (direction == CipherDirection::Encrypt ? "encrypt" : "decrypt") << ", " << name
+                        << " failing at byte " << at << ", " << shape.Workers << " workers";
+                }
+            }
+        }
+    }
+}
 
 // A few outcomes spelled out, so that the comparison does not rest on the model alone.
 TEST(PipelinedPass, StopsWhereTheOutputRanOutOfRoom) {
