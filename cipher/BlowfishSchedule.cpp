@@ -142,15 +142,15 @@ void EncryptChain(const TwinSBoxes& s, const TwinPArray& p, ChainBlock& chain, c
 
 // Whole blocks of CBC decryption, independent once their ciphertext is known: in lanes, each
 // block decrypted and XORed with the ciphertext block before it. A pack's blocks are all read
-// before any is written, so out may be in.
+// before any is written, so out may be in; in, out and the chain move on past the pack.
 template <std::size_t... Lane>
-[[gnu::always_inline]] inline void DecryptPack(const TwinSBoxes& s, const TwinPArray& p, std::uint32_t (&chain)[2],
-                                               const std::uint8_t* in, std::uint8_t* out,
+[[gnu::always_inline]] inline void DecryptPack(const TwinSBoxes& s, const TwinPArray& p, std::uint32_t& chainLeft,
+                                               std::uint32_t& chainRight, const std::uint8_t*& in, std::uint8_t*& out,
                                                std::index_sequence<Lane...>) {
     constexpr std::size_t Lanes = sizeof...(Lane);
     // previous[i] is the ciphertext block before lane i's, previous[Lanes] the last one.
-    const std::uint32_t previousLeft[] = {chain[0], LoadBigEndian32(in + BlowfishBlockBytes * Lane)...};
-    const std::uint32_t previousRight[] = {chain[1], LoadBigEndian32(in + BlowfishBlockBytes * Lane + 4)...};
+    const std::uint32_t previousLeft[] = {chainLeft, LoadBigEndian32(in + BlowfishBlockBytes * Lane)...};
+    const std::uint32_t previousRight[] = {chainRight, LoadBigEndian32(in + BlowfishBlockBytes * Lane + 4)...};
     std::uint64_t left[] = {Twin(previousLeft[Lane + 1])...};
     std::uint64_t right[] = {Twin(previousRight[Lane + 1])...};
     Rounds<true>(s, p, left, right);
@@ -159,22 +159,22 @@ template <std::size_t... Lane>
     (StoreBigEndian32(out + BlowfishBlockBytes * Lane + 4,
                       static_cast<std::uint32_t>(right[Lane]) ^ previousRight[Lane]),
      ...);
-    chain[0] = previousLeft[Lanes];
-    chain[1] = previousRight[Lanes];
+    chainLeft = previousLeft[Lanes];
+    chainRight = previousRight[Lanes];
+    in += BlowfishBlockBytes * Lanes;
+    out += BlowfishBlockBytes * Lanes;
 }
 
-void DecryptChain(const TwinSBoxes& s, const TwinPArray& p, ChainBlock& chainBytes, const std::uint8_t* in,
+void DecryptChain(const TwinSBoxes& s, const TwinPArray& p, ChainBlock& chain, const std::uint8_t* in,
                   std::uint8_t* out, std::int32_t blocks) {
-    std::uint32_t chain[] = {LoadBigEndian32(chainBytes), LoadBigEndian32(chainBytes + 4)};
-    constexpr auto Lanes = static_cast<std::int32_t>(DecryptLanes);
-    for (; blocks >= Lanes; blocks -= Lanes, in += BlowfishBlockBytes * Lanes, out += BlowfishBlockBytes * Lanes) {
-        DecryptPack(s, p, chain, in, out, std::make_index_sequence<DecryptLanes>{});
+    std::uint32_t chainLeft = LoadBigEndian32(chain);
+    std::uint32_t chainRight = LoadBigEndian32(chain + 4);
+    for (; blocks >= static_cast<std::int32_t>(DecryptLanes); blocks -= DecryptLanes) {
+        DecryptPack(s, p, chainLeft, chainRight, in, out, std::make_index_sequence<DecryptLanes>{});
     }
-    for (; blocks > 0; --blocks, in += BlowfishBlockBytes, out += BlowfishBlockBytes) {
-        DecryptPack(s, p, chain, in, out, std::make_index_sequence<1>{});
-    }
-    StoreBigEndian32(chainBytes, chain[0]);
-    StoreBigEndian32(chainBytes + 4, chain[1]);
+    for (; blocks > 0; --blocks) DecryptPack(s, p, chainLeft, chainRight, in, out, std::make_index_sequence<1>{});
+    StoreBigEndian32(chain, chainLeft);
+    StoreBigEndian32(chain + 4, chainRight);
 }
 
 }  // namespace
