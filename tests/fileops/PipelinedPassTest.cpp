@@ -17,6 +17,7 @@
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "support/FailureText.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -251,6 +252,28 @@ TEST(PipelinedPass, DecryptsOnSeveralWorkersWhatOneEncrypted) {
         EXPECT_EQ(decrypted.Console, encrypted.Console) << size;
         EXPECT_EQ(decrypted.Message, "") << size;
     }
+}
+
+// Of several stops the lowest slot's holds, whichever came first, and the slots before it still
+// go round: the earliest failure in file order wins even when a later one is found first.
+TEST(SlotRing, KeepsTheLowestStopAndLetsTheSlotsBeforeItThrough) {
+    SlotRing ring(PipelineShape{3, 1});
+    ring.Stop(6, std::make_exception_ptr(Exception("later")));
+    ring.Stop(2, std::make_exception_ptr(Exception("earliest")));
+    ring.Stop(4, std::make_exception_ptr(Exception("between")));
+    EXPECT_EQ(FailureText([&] { std::rethrow_exception(ring.Failure()); }), "earliest");
+
+    for (const std::int64_t sequence : {0, 1}) {
+        ASSERT_TRUE(ring.AwaitFree(sequence));
+        ring.MarkFilled(sequence, false);
+        ASSERT_EQ(ring.ClaimFilled(), sequence);
+        ring.MarkCiphered(sequence);
+        ASSERT_TRUE(ring.AwaitCiphered(sequence));
+        ring.MarkFree(sequence);
+    }
+    ASSERT_FALSE(ring.AwaitFree(2));
+    EXPECT_EQ(ring.ClaimFilled(), -1);
+    EXPECT_FALSE(ring.AwaitCiphered(2));
 }
 
 TEST(PassPlan, SmallFilesStartNoThreadAndEncryptionHasOneWorker) {
