@@ -1,4 +1,4 @@
-// Blowfish-CBC over one file piece (8192 bytes, in place, as the file pass runs it) and the
+// Blowfish-CBC over one file piece (in place, as the file pass runs it) and the
 // cost of keying a cipher.
 #include <benchmark/benchmark.h>
 
@@ -6,10 +6,10 @@
 #include <ctime>
 
 #include "cipher/Blowfish.h"
+#include "fileops/PassEnds.h"
 
 namespace {
 
-constexpr std::int32_t PieceSize = 8192;
 constexpr std::uint8_t Key[16] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF,
                                   0xF0, 0xE1, 0xD2, 0xC3, 0xB4, 0xA5, 0x96, 0x87};
 

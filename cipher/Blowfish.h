@@ -1,16 +1,13 @@
-// Blowfish: 64-bit blocks, keys of 8 to 448 bits in whole bytes, and its chaining modes.
+// Blowfish as a block-cipher component: 64-bit blocks, keys of 8 to 448 bits in whole bytes.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
+#include "cipher/BlowfishSchedule.h"
 #include "cipher/CipherBase.h"
 
-// The standard initial values, copied into each object by InitKey.
-extern const std::uint32_t InitialPArray[18];
-extern const std::uint32_t InitialSBoxes[4][256];
-
-// The operations behave as TKC_blockcipher describes. Blowfish's own choices:
+// The operations behave as TKC_blockcipher describes, over one BlowfishSchedule. Blowfish's
+// own choices:
 // - InitKey refuses a size outside 8 to 448 bits or not a multiple of 8 with
 //   "Blowfish: Invalid key size - %d" (the bits as passed) and leaves the cipher wiped.
 //   Without an initial vector it takes eight 0xFF bytes encrypted once under the new key.
@@ -33,37 +30,36 @@ public:
     void DecryptCfb8(const void* input, void* output, std::int32_t size) override;
 
 protected:
-    // The block function: Lanes independent blocks, block i being the words left[i] and
-    // right[i] (its bytes 0-3 and 4-7, big-endian), encrypted or decrypted in place with the
-    // current tables, whatever Initialized says. The lanes go through each round side by side,
-    // so that the processor overlaps their table look-ups. The modes use the tables only
-    // through it.
-    template <std::size_t Lanes>
-    void EncryptBlocks(std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const;
-    template <std::size_t Lanes>
-    void DecryptBlocks(std::uint32_t (&left)[Lanes], std::uint32_t (&right)[Lanes]) const;
-    // The same on words in twin form (Blowfish.cpp), from the twin tables: the shape in which
-    // the CBC modes run fastest.
-    template <std::size_t Lanes>
-    void EncryptBlocks(std::uint64_t (&left)[Lanes], std::uint64_t (&right)[Lanes]) const;
-    template <std::size_t Lanes>
-    void DecryptBlocks(std::uint64_t (&left)[Lanes], std::uint64_t (&right)[Lanes]) const;
-
-    // One block of bytes through the block function. The whole input is read before any
-    // output byte is written, so input and output may be the same 8 bytes.
-    void EncryptBlock(const std::uint8_t* input, std::uint8_t* output) const;
-    void DecryptBlock(const std::uint8_t* input, std::uint8_t* output) const;
-
-    std::uint8_t InitVector[8];
-    std::uint8_t ChainRegister[8];
-    std::uint32_t SBoxes[4][256];
-    std::uint32_t PArray[18];
-    // SBoxes and PArray in twin form, made by InitKey: key material like them.
-    std::uint64_t TwinSBoxes[4][256];
-    std::uint64_t TwinPArray[18];
+    BlowfishSchedule Schedule;
+    std::uint8_t InitVector[BlowfishBlockBytes];
+    ChainBlock ChainRegister;
 
 private:
+    friend class CbcStream;
     void CheckInitialized() const;
-    // The final tail bytes (0 to 7) of either CBC direction, XORed with E(ChainRegister).
-    void CipherCbcTail(const std::uint8_t* in, std::uint8_t* out, std::int32_t tail);
+};
+
+// A CBC stream of its own over a keyed cipher, for passes that run several streams at once:
+// it shares the cipher's schedule, read only, and keeps its own chain, which starts at the
+// cipher's initial vector and is wiped with the stream. The cipher must stay keyed while the
+// stream is used.
+class CbcStream {
+public:
+    // Raises "Blowfish: Not initialized" for a cipher that is not.
+    explicit CbcStream(const TKC_blowfish& keyed);
+    ~CbcStream();
+    CbcStream(const CbcStream&) = delete;
+    CbcStream& operator=(const CbcStream&) = delete;
+
+    // Continues decryption after the ciphertext block given, as if the stream had just
+    // decrypted it; nullptr restarts from the initial vector.
+    void ContinueAfter(const std::uint8_t* previousBlock);
+
+    // As the cipher's EncryptCbc and DecryptCbc, on this stream's chain.
+    void Encrypt(const void* input, void* output, std::int32_t size);
+    void Decrypt(const void* input, void* output, std::int32_t size);
+
+private:
+    const TKC_blowfish& Keyed;
+    ChainBlock Chain;
 };

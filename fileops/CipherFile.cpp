@@ -2,16 +2,17 @@
 #include "fileops/CipherFile.h"
 
 #include <cstring>
-#include <memory>
+#include <new>
 #include <optional>
-#include <vector>
 
 #include "cipher/Blowfish.h"
 #include "fileops/OnePiecePass.h"
 #include "fileops/PassEnds.h"
 #include "fileops/PassPlan.h"
+#include "fileops/PieceMemory.h"
 #include "fileops/PipelinedPass.h"
 #include "fileops/Progress.h"
+#include "fileops/SlotRing.h"
 #include "platform/Console.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
@@ -65,41 +66,48 @@ void CipherFile(std::uint8_t cipherMode, const std::string& passKey, const std::
     }
     KeyBlock keyBlock(passKey);
 
-    // Declaration order is release order, on every path: ciphers, input, output.
+    // Declaration order is release order, on every path: the cipher, the pass's memory, input,
+    // output.
     std::optional<TFileStream> output;
     std::optional<TFileStream> input;
+    std::optional<SlotRing> ring;
+    std::optional<PieceMemory> piece;
     std::optional<TKC_blowfish> cipher;
-    std::vector<std::unique_ptr<TKC_blowfish>> helperCiphers;
     input.emplace(inputFileName, TFileStream::Access::OpenRead);
-    output.emplace(outputFileName, TFileStream::Access::Create);
-    cipher.emplace(nullptr);
 
-    const auto keyBits = static_cast<std::int32_t>(passKey.size() * 8);
-    cipher->InitKey(keyBlock.Bytes, keyBits, nullptr);
-    // Each cipher worker has its own chaining register, so its own cipher, keyed alike.
+    // The pass's memory is taken before the output is created, so that a pass that cannot run
+    // has cut nothing. A ring that cannot be had leaves the one-piece pass, which needs one
+    // piece of memory and no thread, as when the threads cannot start.
     const CipherDirection direction = cipherMode == 0 ? CipherDirection::Encrypt : CipherDirection::Decrypt;
     const PassPlan plan = PlanPass(direction, input->Size(), UsableProcessorCount());
-    std::vector<TKC_blockcipher*> ciphers{&*cipher};
-    for (int worker = 1; worker < plan.CipherWorkers; ++worker) {
-        helperCiphers.push_back(std::make_unique<TKC_blowfish>(nullptr));
-        helperCiphers.back()->InitKey(keyBlock.Bytes, keyBits, nullptr);
-        ciphers.push_back(helperCiphers.back().get());
+    if (plan.CipherWorkers > 0) {
+        try {
+            ring.emplace(plan.Shape);
+        } catch (const std::bad_alloc&) {
+        }
     }
+    if (!ring) piece.emplace(1);
+    output.emplace(outputFileName, TFileStream::Access::Create);
+
+    // One keyed cipher: every worker of the pass runs its own chain over its schedule.
+    cipher.emplace(nullptr);
+    cipher->InitKey(keyBlock.Bytes, static_cast<std::int32_t>(passKey.size() * 8), nullptr);
     keyBlock.Wipe();  // the tables hold the key from here on, for the whole pass
     ProgressBar progress(input->Size());
     WriteConsoleBytes(ProgressFrame);
     FlushConsole();
 
     FilePassEnds ends(*input, *output);
-    if (plan.CipherWorkers == 0) {
-        RunOnePiecePass(direction, *cipher, ends, progress);
+    if (ring) {
+        RunPipelinedPass(direction, *cipher, *ring, plan.CipherWorkers, ends, progress);
     } else {
-        RunPipelinedPass(direction, ciphers, ends, progress, plan.Shape);
+        RunOnePiecePass(direction, *cipher, piece->Piece(0), ends, progress);
     }
-    for (TKC_blockcipher* used : ciphers) used->WipeKey();
+    cipher->WipeKey();
 
-    helperCiphers.clear();
     cipher.reset();
+    piece.reset();
+    ring.reset();
     input.reset();
     // Closing is where the system may first admit that it could not store the data.
     output->Close();

@@ -5,7 +5,6 @@
 #include <string>
 
 constexpr int MaxKeyBytes = 56;
-constexpr int PieceSize = 8192;
 
 // Raised with MaxKeyBytes for %d, here and for a key given on the command line.
 constexpr char KeyLengthTooLong[] = "  - key length is too long. Maximum key length is %dbyte.";
@@ -15,7 +14,8 @@ constexpr char KeyLengthTooLong[] = "  - key length is too long. Maximum key len
 // vector is derived from the key, so the same key is all that decryption needs.
 //
 // A key of more than MaxKeyBytes bytes is refused before any file is touched. The output is
-// created, or cut to length 0, only once the input is open and held. On return both files
+// created, or cut to length 0, only once the input is open and held and the pass has the
+// memory it runs in. On return both files
 // are closed and all key material is wiped; on a failure the output keeps what was written.
 void CipherFile(std::uint8_t cipherMode, const std::string& passKey, const std::string& inputFileName,
                 const std::string& outputFileName);

@@ -6,6 +6,10 @@
 
 enum class CipherDirection { Encrypt, Decrypt };
 
+// Every pass reads, ciphers and writes the file in pieces of this many bytes; the stars are
+// counted piece by piece.
+constexpr int PieceSize = 8192;
+
 class PassEnds {
 public:
     virtual ~PassEnds() = default;

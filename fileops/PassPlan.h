@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fileops/PassEnds.h"
-#include "fileops/PipelinedPass.h"
+#include "fileops/SlotRing.h"
 
 struct PassPlan {
     int CipherWorkers = 0;  // 0: the one-piece pass, on the calling thread alone

@@ -1,79 +1,80 @@
-// The bounded slots of the pipelined pass and their hand-over between its stages.
+// The bounded slots of the pipelined pass and their hand-over from stage to stage: the one
+// primitive its threads share. What a slot carries besides its bytes is the pass's business.
 //
-// Each slot goes round: free -> filled (by the reader) -> ciphered (by a cipher worker) ->
-// free again (once the writer has written it). The reader fills slots in file order and the
-// writer writes them in file order; cipher workers claim them in file order and may finish
-// them in any order. Waits block on condition variables.
+// The sequence-th slot's worth of the file goes round slot sequence % Slots: free -> filled
+// (by the reader) -> ciphered (by a cipher worker) -> free again (once the writer has written
+// it). Each hand-over passes the slot, and whatever was stored with it, from one thread to the
+// next. The reader fills and the writer writes in file order; cipher workers claim slots in
+// file order and may finish them in any order.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <memory>
+#include <limits>
 #include <mutex>
 #include <vector>
 
-struct Slot {
-    enum class Stage { Free, Filled, Ciphering, Ciphered };
+#include "fileops/PieceMemory.h"
 
-    unsigned char* Bytes = nullptr;  // room for the ring's piecesPerSlot pieces
-    std::int64_t Length = 0;         // bytes read into it: whole pieces, the last one maybe short
-    // Decryption starts its chain from the last whole ciphertext block before the slot; at the
-    // start of the file there is none, and the chain is the initial vector.
-    bool ChainsFromStart = true;
-    std::uint8_t ChainIn[8] = {};
-    bool EndsPass = false;              // nothing is read after it: the end, or a failed read
-    std::exception_ptr ReadFailure;     // the read after its Length bytes failed with this
-    Stage State = Stage::Free;
+struct PipelineShape {
+    std::size_t Slots;          // at least one more than the cipher workers
+    std::size_t PiecesPerSlot;  // at least 1
 };
 
 class SlotRing {
 public:
-    SlotRing(std::size_t slotCount, std::size_t piecesPerSlot);
-    // Wipes every slot: each has held plain text, on one side of the cipher or the other.
-    ~SlotRing();
+    // Raises std::bad_alloc when the slots cannot be had.
+    explicit SlotRing(PipelineShape shape);
     SlotRing(const SlotRing&) = delete;
     SlotRing& operator=(const SlotRing&) = delete;
 
+    std::size_t SlotCount() const { return Stages.size(); }
     std::int64_t SlotBytes() const { return BytesPerSlot; }
+    std::size_t SlotOf(std::int64_t sequence) const { return static_cast<std::size_t>(sequence) % Stages.size(); }
+    // The bytes of the sequence-th slot; the first slot's are also room for a pass that runs
+    // one piece at a time when no thread can start.
+    unsigned char* Bytes(std::int64_t sequence) { return Memory.At(SlotOf(sequence) * PiecesPerSlot); }
 
-    // The reader: the slot for the sequence-th slot's worth of the file, once free.
-    Slot* AwaitFree(std::int64_t sequence);
-    void MarkFilled(Slot& slot);
+    // The reader: true once the sequence-th slot is free to fill, false when the pass ends
+    // before it. last: no slot is filled after this one.
+    bool AwaitFree(std::int64_t sequence);
+    void MarkFilled(std::int64_t sequence, bool last);
 
-    // A cipher worker: the next filled slot in file order. nullptr once the slot that ends
-    // the pass has been claimed, or the pass stopped.
-    Slot* ClaimFilled();
-    void MarkCiphered(Slot& slot);
+    // A cipher worker: the sequence of the next filled slot in file order, or -1 once the last
+    // slot has been claimed or the pass ends before the next.
+    std::int64_t ClaimFilled();
+    void MarkCiphered(std::int64_t sequence);
 
-    // The writer: the sequence-th slot, once ciphered.
-    Slot* AwaitCiphered(std::int64_t sequence);
-    void MarkFree(Slot& slot);
+    // The writer: true once the sequence-th slot is ciphered, false when the pass ends before it.
+    bool AwaitCiphered(std::int64_t sequence);
+    void MarkFree(std::int64_t sequence);
 
-    // Ends the pass for every stage: each wait returns nullptr from now on. The first failure
-    // given is kept; nullptr for the pass's ordinary end.
-    void Stop(std::exception_ptr failure);
+    // Ends the pass at the sequence-th slot: from it on no slot is handed on, while the slots
+    // before it still go through every stage. Of several stops the lowest sequence holds, with
+    // its failure (nullptr for none), whichever thread stopped first.
+    void Stop(std::int64_t sequence, std::exception_ptr failure);
     std::exception_ptr Failure();
 
 private:
-    Slot& At(std::int64_t sequence) { return Slots[static_cast<std::size_t>(sequence) % Slots.size()]; }
-    // The sequence-th slot once it reaches stage; nullptr once the pass stopped.
-    Slot* AwaitStage(std::int64_t sequence, Slot::Stage stage, std::condition_variable& changed);
-    // Hands slot on to the stage whose waiters wait on changed.
-    void MoveTo(Slot& slot, Slot::Stage stage, std::condition_variable& changed);
+    enum class Stage { Free, Filled, Ciphering, Ciphered };
 
-    struct alignas(64) Piece;
-    std::unique_ptr<Piece[]> Storage;
+    // Waits until the sequence-th slot reaches stage; false when the pass ends before it.
+    bool AwaitStage(std::int64_t sequence, Stage stage, std::condition_variable& changed);
+    void MoveTo(std::int64_t sequence, Stage stage, std::condition_variable& changed);
+
+    PieceMemory Memory;
+    std::size_t PiecesPerSlot;
     std::int64_t BytesPerSlot;
-    std::vector<Slot> Slots;
 
     std::mutex Guard;
+    std::vector<Stage> Stages;
     std::condition_variable FreeChanged;
     std::condition_variable FilledChanged;
     std::condition_variable CipheredChanged;
-    std::int64_t NextToCipher = 0;
-    bool AllClaimed = false;
-    bool Stopped = false;
-    std::exception_ptr FirstFailure;
+    std::int64_t NextToClaim = 0;
+    std::int64_t LastSlot = std::numeric_limits<std::int64_t>::max();
+    std::int64_t StopsAt = std::numeric_limits<std::int64_t>::max();
+    std::exception_ptr StopFailure;
 };

@@ -112,8 +112,7 @@ TEST(BlowfishKey, RepeatedKeyMakesTheSameTables) {
         InspectableBlowfish many(nullptr);
         once.InitKey(key);
         many.InitKey(repeated);
-        EXPECT_EQ(0, std::memcmp(once.PArray, many.PArray, sizeof once.PArray)) << hex;
-        EXPECT_EQ(0, std::memcmp(once.SBoxes, many.SBoxes, sizeof once.SBoxes)) << hex;
+        EXPECT_EQ(0, std::memcmp(&once.Schedule, &many.Schedule, sizeof once.Schedule)) << hex;
         EXPECT_EQ(ToHex(once.InitVector, 8), ToHex(many.InitVector, 8)) << hex;
     }
 }
@@ -126,8 +125,7 @@ TEST(BlowfishKey, RekeyingStartsAfresh) {
     rekeyed.EncryptCbc(data, data, sizeof data);
     rekeyed.InitKey(FromHex("F0E1D2C3B4"));
     fresh.InitKey(FromHex("F0E1D2C3B4"));
-    EXPECT_EQ(0, std::memcmp(rekeyed.PArray, fresh.PArray, sizeof fresh.PArray));
-    EXPECT_EQ(0, std::memcmp(rekeyed.SBoxes, fresh.SBoxes, sizeof fresh.SBoxes));
+    EXPECT_EQ(0, std::memcmp(&rekeyed.Schedule, &fresh.Schedule, sizeof fresh.Schedule));
     EXPECT_EQ(ToHex(rekeyed.ChainRegister, 8), ToHex(fresh.InitVector, 8));
 }
 
@@ -236,10 +234,7 @@ TEST(BlowfishComponent, DestructionWipesAKeyedCipher) {
                     size};
     };
     const Area areas[] = {
-        areaOf(cipher->SBoxes, sizeof cipher->SBoxes),
-        areaOf(cipher->PArray, sizeof cipher->PArray),
-        areaOf(cipher->TwinSBoxes, sizeof cipher->TwinSBoxes),
-        areaOf(cipher->TwinPArray, sizeof cipher->TwinPArray),
+        areaOf(&cipher->Schedule, sizeof cipher->Schedule),
         areaOf(cipher->InitVector, sizeof cipher->InitVector),
         areaOf(cipher->ChainRegister, sizeof cipher->ChainRegister),
     };

@@ -52,11 +52,8 @@ struct InspectableBlowfish : TKC_blowfish {
     using TKC_blowfish::ChainRegister;
     using TKC_blowfish::Initialized;
     using TKC_blowfish::InitVector;
-    using TKC_blowfish::PArray;
-    using TKC_blowfish::SBoxes;
+    using TKC_blowfish::Schedule;
     using TKC_blowfish::SizeSink;
-    using TKC_blowfish::TwinPArray;
-    using TKC_blowfish::TwinSBoxes;
 
     using TKC_blowfish::InitKey;
     // Keys with all of key's bytes and no initial vector, as the file pass does.
@@ -64,7 +61,7 @@ struct InspectableBlowfish : TKC_blowfish {
         InitKey(key.data(), static_cast<std::int32_t>(key.size() * 8), nullptr);
     }
 
-    // True when every byte of the tables, the initial vector and the chaining register is 0xFF.
+    // True when every byte of the schedule, the initial vector and the chaining register is 0xFF.
     bool KeyMaterialWiped() const {
         auto allFF = [](const void* area, std::size_t size) {
             const auto* bytes = static_cast<const std::uint8_t*>(area);
@@ -73,8 +70,7 @@ struct InspectableBlowfish : TKC_blowfish {
             }
             return true;
         };
-        return allFF(SBoxes, sizeof SBoxes) && allFF(PArray, sizeof PArray) &&
-               allFF(TwinSBoxes, sizeof TwinSBoxes) && allFF(TwinPArray, sizeof TwinPArray) &&
-               allFF(InitVector, sizeof InitVector) && allFF(ChainRegister, sizeof ChainRegister);
+        return allFF(&Schedule, sizeof Schedule) && allFF(InitVector, sizeof InitVector) &&
+               allFF(ChainRegister, sizeof ChainRegister);
     }
 };

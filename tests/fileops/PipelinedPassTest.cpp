@@ -3,20 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cipher/Blowfish.h"
-#include "fileops/CipherFile.h"
 #include "fileops/OnePiecePass.h"
 #include "fileops/PassPlan.h"
+#include "fileops/PieceMemory.h"
 #include "fileops/PipelinedPass.h"
+#include "fileops/SlotRing.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "support/FailureText.h"
 #include "support/RunProgram.h"
 #include "support/Watchdog.h"
 
@@ -97,19 +99,6 @@ void PrintTo(const Outcome& o, std::ostream* os) {
 
 const std::string Key = "pipeline key";
 
-class KeyedCiphers {
-public:
-    explicit KeyedCiphers(int count) {
-        for (int i = 0; i < count; ++i) {
-            Owned.push_back(std::make_unique<TKC_blowfish>(nullptr));
-            Owned.back()->InitKey(Key.data(), static_cast<std::int32_t>(Key.size() * 8), nullptr);
-            Pointers.push_back(Owned.back().get());
-        }
-    }
-    std::vector<std::unique_ptr<TKC_blowfish>> Owned;
-    std::vector<TKC_blockcipher*> Pointers;
-};
-
 std::string PassShape(CipherDirection direction, std::size_t size, Faults faults, std::optional<PipelineShape> shape,
                       int workers) {
     std::ostringstream text;
@@ -131,15 +120,18 @@ Outcome RunPass(CipherDirection direction, const std::string& input, Faults faul
                 std::optional<PipelineShape> shape, int workers = 1) {
     FaultyEnds ends(input, faults);
     ProgressBar progress(static_cast<std::int64_t>(input.size()));
-    KeyedCiphers ciphers(workers);
+    TKC_blowfish cipher(nullptr);
+    cipher.InitKey(Key.data(), static_cast<std::int32_t>(Key.size() * 8), nullptr);
     Outcome outcome;
     // A pipeline whose stages stop waiting for each other in the wrong order never ends.
     const Watchdog watchdog(PassShape(direction, input.size(), faults, shape, workers));
     try {
         if (shape) {
-            RunPipelinedPass(direction, ciphers.Pointers, ends, progress, *shape);
+            SlotRing ring(*shape);
+            RunPipelinedPass(direction, cipher, ring, workers, ends, progress);
         } else {
-            RunOnePiecePass(direction, *ciphers.Pointers[0], ends, progress);
+            PieceMemory piece(1);
+            RunOnePiecePass(direction, cipher, piece.Piece(0), ends, progress);
         }
     } catch (const Exception& failure) {
         outcome.Message = failure.Message;
@@ -218,6 +210,37 @@ TEST_P(PipelinedPassFaults, ShowAndWriteExactlyWhatTheOnePiecePassDoes) {
 INSTANTIATE_TEST_SUITE_P(Faults, PipelinedPassFaults, testing::ValuesIn(FaultCases),
                          [](const testing::TestParamInfo<FaultCase>& info) { return info.param.Name; });
 
+// A read or a write that fails in each piece of a 65-piece file, at its start or inside it,
+// in both directions: wherever the failure falls among slots and workers, the pipelined pass
+// leaves what the one-piece pass leaves, and that is the prefix before the failure.
+TEST(PipelinedPass, FailsInEveryPieceAsTheOnePiecePassDoes) {
+    constexpr std::int64_t Pieces = 65;
+    const std::string plain = PatternBytes(Pieces * PieceSize - 3);
+    const std::string encrypted = RunPass(CipherDirection::Encrypt, plain, {}, std::nullopt).Output;
+    const ShapeCase sweepShapes[] = {{1, {4, 16}}, {3, {6, 3}}};
+
+    for (const auto& [direction, input, whole] : {std::tuple{CipherDirection::Encrypt, plain, encrypted},
+                                                  std::tuple{CipherDirection::Decrypt, encrypted, plain}}) {
+        for (std::int64_t piece = 0; piece < Pieces; ++piece) {
+            const std::int64_t at = piece * PieceSize + (piece % 2 == 0 ? 0 : 4097);
+            for (const auto& [name, faults, message] :
+                 {std::tuple{"read", Faults{.ReadFailsAt = at}, Messages::StreamReadError.Bytes()},
+                  std::tuple{"write", Faults{.WriteRoom = at}, Messages::StreamWriteError.Bytes()}}) {
+                const Outcome expected = RunPass(direction, input, faults, std::nullopt);
+                ASSERT_EQ(expected.Message, message) << name << " at " << at;
+                ASSERT_LE(expected.Output.size(), static_cast<std::size_t>(at));
+                ASSERT_EQ(expected.Output, whole.substr(0, expected.Output.size())) << name << " at " << at;
+                for (const ShapeCase& shape : sweepShapes) {
+                    if (direction == CipherDirection::Encrypt && shape.Workers > 1) continue;
+                    EXPECT_EQ(RunPass(direction, input, faults, shape.Shape, shape.Workers), expected)
+                        << (direction == CipherDirection::Encrypt ? "encrypt" : "decrypt") << ", " << name
+                        << " failing at byte " << at << ", " << shape.Workers << " workers";
+                }
+            }
+        }
+    }
+}
+
 // A few outcomes spelled out, so that the comparison does not rest on the model alone.
 TEST(PipelinedPass, StopsWhereTheOutputRanOutOfRoom) {
     const std::string plain = PatternBytes(100000);
@@ -248,6 +271,28 @@ TEST(PipelinedPass, DecryptsOnSeveralWorkersWhatOneEncrypted) {
         EXPECT_EQ(decrypted.Console, encrypted.Console) << size;
         EXPECT_EQ(decrypted.Message, "") << size;
     }
+}
+
+// Of several stops the lowest slot's holds, whichever came first, and the slots before it still
+// go round: the earliest failure in file order wins even when a later one is found first.
+TEST(SlotRing, KeepsTheLowestStopAndLetsTheSlotsBeforeItThrough) {
+    SlotRing ring(PipelineShape{3, 1});
+    ring.Stop(6, std::make_exception_ptr(Exception("later")));
+    ring.Stop(2, std::make_exception_ptr(Exception("earliest")));
+    ring.Stop(4, std::make_exception_ptr(Exception("between")));
+    EXPECT_EQ(FailureText([&] { std::rethrow_exception(ring.Failure()); }), "earliest");
+
+    for (const std::int64_t sequence : {0, 1}) {
+        ASSERT_TRUE(ring.AwaitFree(sequence));
+        ring.MarkFilled(sequence, false);
+        ASSERT_EQ(ring.ClaimFilled(), sequence);
+        ring.MarkCiphered(sequence);
+        ASSERT_TRUE(ring.AwaitCiphered(sequence));
+        ring.MarkFree(sequence);
+    }
+    ASSERT_FALSE(ring.AwaitFree(2));
+    EXPECT_EQ(ring.ClaimFilled(), -1);
+    EXPECT_FALSE(ring.AwaitCiphered(2));
 }
 
 TEST(PassPlan, SmallFilesStartNoThreadAndEncryptionHasOneWorker) {

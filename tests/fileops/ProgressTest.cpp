@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "fileops/CipherFile.h"
+#include "fileops/PassEnds.h"
 #include "fileops/Progress.h"
 #include "support/StarCases.h"
 
