@@ -3,22 +3,16 @@
 # them: for each Debian source package they come from, its name, version and copyright file,
 # then the full text of every common licence those files refer to. Copies of the program must
 # carry these notices; the archives that hold a program linked so put the file beside it.
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryPackage.cmake)
+
 function(kelvorn_third_party_notices file)
-  find_program(KELVORN_DPKG_QUERY dpkg-query REQUIRED)
   set(sources "")
   set(notices "")
   foreach(library IN LISTS ARGN)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
-      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-    file(REAL_PATH "${path}" path)
-    execute_process(COMMAND ${KELVORN_DPKG_QUERY} -S ${path}
-      OUTPUT_VARIABLE owner RESULT_VARIABLE result ERROR_QUIET)
-    if(NOT result EQUAL 0 OR NOT owner MATCHES "^([^:,]+)")
-      message(FATAL_ERROR "No Debian package holds ${path}: its notice cannot be found")
+    kelvorn_library_package(${library} package source)
+    if(NOT package)
+      message(FATAL_ERROR "No Debian package holds ${library}: its notice cannot be found")
     endif()
-    set(package ${CMAKE_MATCH_1})
-    execute_process(COMMAND ${KELVORN_DPKG_QUERY} -W "-f=\${source:Package} \${source:Version}"
-      ${package} OUTPUT_VARIABLE source COMMAND_ERROR_IS_FATAL ANY)
     if(source IN_LIST sources)
       continue()
     endif()
