@@ -3,6 +3,7 @@
 #   kelvorn-<release>-linux-<processor>.tar.gz     one folder of the same name, holding
 #       kelvorn                    stripped; it keeps its version record and needs no library
 #       kelvorn.1                  the manual page (man ./kelvorn.1)
+#       kelvorn.ja.1               the manual page in Japanese (man ./kelvorn.ja.1)
 #       README.md, LICENSE
 #       THIRD-PARTY-NOTICES.txt    the C and C++ libraries linked into the program
 #       complete/                  kelvorn.bash, _kelvorn (zsh) and kelvorn.fish
@@ -26,6 +27,7 @@ add_custom_command(OUTPUT ${KELVORN_TARBALL}
     -o ${folder}/kelvorn $<TARGET_FILE:kelvorn>
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/doc/kelvorn.1 ${PROJECT_SOURCE_DIR}/README.md
     ${PROJECT_SOURCE_DIR}/LICENSE ${notices} ${folder}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/doc/ja/kelvorn.1 ${folder}/kelvorn.ja.1
   COMMAND ${CMAKE_COMMAND} -E copy ${completions}/kelvorn.bash ${completions}/_kelvorn
     ${completions}/kelvorn.fish ${folder}/complete
   COMMAND ${KELVORN_TAR} --create --file=${stage}/${KELVORN_TARBALL_NAME}.tar --directory=${stage}
@@ -33,7 +35,8 @@ add_custom_command(OUTPUT ${KELVORN_TARBALL}
     --mtime=@${KELVORN_SOURCE_DATE_EPOCH} --mode=u+w,go-w,a+rX ${KELVORN_TARBALL_NAME}
   COMMAND ${KELVORN_GZIP} -9nf ${stage}/${KELVORN_TARBALL_NAME}.tar
   COMMAND ${CMAKE_COMMAND} -E rename ${stage}/${KELVORN_TARBALL_NAME}.tar.gz ${KELVORN_TARBALL}
-  DEPENDS kelvorn ${PROJECT_BINARY_DIR}/doc/kelvorn.1 ${PROJECT_SOURCE_DIR}/README.md
+  DEPENDS kelvorn ${PROJECT_BINARY_DIR}/doc/kelvorn.1 ${PROJECT_BINARY_DIR}/doc/ja/kelvorn.1
+    ${PROJECT_SOURCE_DIR}/README.md
     ${PROJECT_SOURCE_DIR}/LICENSE ${notices} ${completions}/kelvorn.bash ${completions}/_kelvorn
     ${completions}/kelvorn.fish
   COMMENT "Packing ${KELVORN_TARBALL}"
