@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/CommandLine.h"
 #include "platform/Wipe.h"
 #include "platform/win32/WideText.h"
@@ -17,11 +19,14 @@ void PrepareProcess() {
 // the arguments come from the command line itself: the Unicode one, since the ANSI copy has
 // already put '?' or a look-alike letter for every character outside the ANSI code page. Its
 // UTF-8 splits by the same rules, as separators and quotes are ASCII and every byte of a
-// longer character is above them. The UTF-8 copy may hold a key and is wiped.
-std::vector<std::string> NativeArguments(int, char**) {
+// longer character is above them. The UTF-8 copy may hold a key and is wiped, and so are the
+// words of the run-time's argv, which it made from the ANSI line before main() and keeps on its
+// heap to the end: a key among them is the very bytes the job uses.
+std::vector<std::string> NativeArguments(int argc, char** argv) {
     std::string line = Utf8FromWide(GetCommandLineW());
     std::vector<std::string> words = SplitCommandLine(line);
     WipeString(line);
+    for (int i = 1; i < argc; ++i) WipeBytes(argv[i], std::strlen(argv[i]));
     return words;
 }
 
