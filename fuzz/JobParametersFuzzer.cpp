@@ -15,6 +15,7 @@
 #include "fuzz/ScriptedProcess.h"
 #include "platform/Exception.h"
 #include "platform/FileTimes.h"
+#include "platform/KeyBytes.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
 #include "platform/Wipe.h"
@@ -100,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (words.size() >= 2 && !FileExists(words[1])) {
             Require(message == FormatText("  - input file %s not found", words[1]), "a missing input not reported");
         } else {
-            Require(words.size() >= 4 && words[3].size() > MaxKeyBytes, "a failure with nothing to refuse");
+            Require(words.size() >= 4 && KeyBytes(words[3], KeyTextForm::Bytes).size() > MaxKeyBytes,
+                    "a failure with nothing to refuse");
             Require(message == FormatText(KeyLengthTooLong, std::int64_t{MaxKeyBytes}), "a long key not reported");
             Require(ConcealedArguments() == std::vector<std::size_t>{3}, "a refused key left in the process list");
         }
@@ -116,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (words.size() >= 2) Require(Job.InputFileName == words[1], "not the input of the command line");
     if (words.size() >= 3) Require(Job.OutputFileName == words[2], "not the output of the command line");
     if (words.size() >= 4) {
-        Require(Job.PassKey == words[3], "not the key of the command line");
+        // The key stands for the bytes of its text, converted where the locale and its characters say.
+        Require(Job.PassKey == KeyBytes(words[3], KeyTextForm::Bytes), "not the key of the command line");
         Require(Job.PassKey.size() <= MaxKeyBytes, "a long key from the command line accepted");
         Require(ConcealedArguments() == std::vector<std::size_t>{3}, "the key left in the process list");
     } else {
